@@ -1,0 +1,35 @@
+# quenlark_library(NAME [LIBS libs...])
+# One static library for a core folder, made of every .cc file in it, so that
+# adding a source file needs no edit here.
+function(quenlark_library name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cc)
+  if(NOT sources)
+    set(empty ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cc)
+    file(WRITE ${empty} "// placeholder until the folder has sources\n")
+    set(sources ${empty})
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+endfunction()
+
+# quenlark_tests(LIBS libs...)
+# Registers every *_test.cc file of the current folder as its own executable
+# and CTest test, named after folder and file
+# (tests/engine/line_scanner_test.cc -> engine_line_scanner_test).
+function(quenlark_tests)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cc)
+  get_filename_component(dir ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  foreach(file IN LISTS files)
+    get_filename_component(stem ${file} NAME_WE)
+    set(target ${dir}_${stem})
+    add_executable(${target} ${file})
+    target_link_libraries(${target} PRIVATE ${ARG_LIBS} quenlark_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+    set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    add_dependencies(${target} quenlark_data)
+    add_test(NAME ${target} COMMAND ${target} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    set_tests_properties(${target} PROPERTIES ENVIRONMENT "LC_ALL=C;QT_QPA_PLATFORM=offscreen")
+  endforeach()
+endfunction()

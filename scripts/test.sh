@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds and runs the whole test suite twice: in the normal build and in the
+# build with AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+"$root/scripts/install_packages.sh"
+werror=OFF
+if [[ "${CI:-}" == true ]]; then werror=ON; fi
+jobs="$(nproc)"
+export LC_ALL=C QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+"$root/scripts/build.sh" "$root/build" -DQUENLARK_WERROR=$werror
+ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
+
+"$root/scripts/build.sh" "$root/build-asan" -DQUENLARK_WERROR=$werror -DQUENLARK_SANITIZE=ON
+ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"
