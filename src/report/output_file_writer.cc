@@ -1,0 +1,187 @@
+#include "report/output_file_writer.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+#include <vector>
+
+namespace quenlark {
+namespace {
+
+constexpr size_t kBufferSize = 1 << 16;
+
+FileError MakeError(int err) {
+  FileError error;
+  error.number = (err == EACCES || err == EPERM) ? kPermissionDeniedError : err;
+  error.description = DecodeUtf8(std::strerror(err));
+  return error;
+}
+
+std::filesystem::path FolderOf(const std::filesystem::path& path) {
+  std::filesystem::path folder = path.parent_path();
+  return folder.empty() ? std::filesystem::path(".") : folder;
+}
+
+// The file a path names, through any symbolic links.
+std::filesystem::path ResolveTarget(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (std::filesystem::is_symlink(path, ec)) {
+    std::filesystem::path resolved = std::filesystem::weakly_canonical(path, ec);
+    if (!ec) return resolved;
+  }
+  return path;
+}
+
+// Whether a new file can be created in the folder, tried for real: the
+// permission bits alone do not tell (the superuser, read-only mounts,
+// file systems with rules of their own). The probe file is removed at once.
+int FolderWritableError(const std::filesystem::path& folder) {
+  struct stat st;
+  if (::stat(folder.c_str(), &st) != 0) return errno;
+  if (!S_ISDIR(st.st_mode)) return ENOTDIR;
+  std::string pattern = (folder / ".quenlark-probe.XXXXXX").string();
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  int fd = ::mkstemp(name.data());
+  if (fd < 0) return errno;
+  ::close(fd);
+  ::unlink(name.data());
+  return 0;
+}
+
+}  // namespace
+
+OutputFileWriter::~OutputFileWriter() { Abandon(); }
+
+bool OutputFileWriter::Fail(int err) {
+  if (!failed_) error_ = MakeError(err);
+  failed_ = true;
+  return false;
+}
+
+bool OutputFileWriter::Open(const std::filesystem::path& path) {
+  Abandon();
+  failed_ = false;
+  error_ = FileError{};
+  target_ = ResolveTarget(path);
+
+  mode_t mode = 0666;
+  struct stat st;
+  if (::stat(target_.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return Fail(EISDIR);
+    if (::access(target_.c_str(), W_OK) != 0) return Fail(errno);
+    mode = st.st_mode & 07777;
+  } else if (errno != ENOENT) {
+    return Fail(errno);
+  } else {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode &= ~mask;
+  }
+
+  std::string pattern = (FolderOf(target_) / ("." + target_.filename().string() + ".XXXXXX")).string();
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  fd_ = ::mkstemp(name.data());
+  if (fd_ < 0) return Fail(errno);
+  temporary_ = name.data();
+  if (::fchmod(fd_, mode) != 0) {
+    int err = errno;
+    Abandon();
+    return Fail(err);
+  }
+  buffer_.clear();
+  buffer_.reserve(kBufferSize);
+  return true;
+}
+
+bool OutputFileWriter::Write(TextView text) {
+  if (fd_ < 0 || failed_) return false;
+  buffer_ += EncodeWindows1252(text);
+  if (buffer_.size() >= kBufferSize) return Flush();
+  return true;
+}
+
+bool OutputFileWriter::Flush() {
+  size_t done = 0;
+  while (done < buffer_.size()) {
+    ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      buffer_.clear();
+      return Fail(errno);
+    }
+    done += static_cast<size_t>(n);
+  }
+  buffer_.clear();
+  return true;
+}
+
+bool OutputFileWriter::Commit() {
+  if (fd_ < 0) return false;
+  if (failed_ || !Flush() || ::fsync(fd_) != 0) {
+    if (!failed_) Fail(errno);
+    Abandon();
+    return false;
+  }
+  int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) {
+    int err = errno;
+    ::unlink(temporary_.c_str());
+    temporary_.clear();
+    return Fail(err);
+  }
+  if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+    int err = errno;
+    ::unlink(temporary_.c_str());
+    temporary_.clear();
+    return Fail(err);
+  }
+  temporary_.clear();
+  return true;
+}
+
+void OutputFileWriter::Abandon() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+  if (!temporary_.empty()) {
+    ::unlink(temporary_.c_str());
+    temporary_.clear();
+  }
+  buffer_.clear();
+}
+
+bool TestOutputFileWritable(const std::filesystem::path& path, FileError& error) {
+  std::filesystem::path target = ResolveTarget(path);
+  struct stat st;
+  if (::stat(target.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) {
+      error = MakeError(EISDIR);
+      return false;
+    }
+    // Appending opens the file for writing without emptying it.
+    int fd = ::open(target.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0) {
+      error = MakeError(errno);
+      return false;
+    }
+    ::close(fd);
+  } else if (errno != ENOENT) {
+    error = MakeError(errno);
+    return false;
+  }
+  if (int err = FolderWritableError(FolderOf(target))) {
+    error = MakeError(err);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace quenlark

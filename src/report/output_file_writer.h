@@ -1,0 +1,72 @@
+// Writing the output file. The file is replaced whole: the text goes to a
+// new file in the same folder, which is renamed over the old file only once
+// every byte has been written and flushed. A failure at any point (no room
+// on the disk, a write error, no permission) leaves the earlier file exactly
+// as it was and removes the half-written new one.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "base/text.h"
+
+namespace quenlark {
+
+// The error number the listing reports for a file it may not write.
+inline constexpr int kPermissionDeniedError = 70;
+
+// A failed file operation: the error number (kPermissionDeniedError when
+// access was refused, otherwise the system's error number) and the system's
+// description of it.
+struct FileError {
+  int number = 0;
+  Text description;
+};
+
+class OutputFileWriter {
+ public:
+  OutputFileWriter() = default;
+  OutputFileWriter(const OutputFileWriter&) = delete;
+  OutputFileWriter& operator=(const OutputFileWriter&) = delete;
+  // An uncommitted file is abandoned.
+  ~OutputFileWriter();
+
+  // Starts a new file that will replace `path` (a symbolic link is followed,
+  // so the file it points to is replaced). An existing file that may not be
+  // written is refused, as opening it for writing would be. Returns false
+  // with error() set on failure.
+  bool Open(const std::filesystem::path& path);
+
+  // Appends text in the Windows-1252 code page ("?" for a character it
+  // lacks). Line ends are the caller's (CR LF). After a failure further
+  // writes do nothing and Commit() fails.
+  bool Write(TextView text);
+
+  // Flushes the new file to the disk and renames it over the old one.
+  bool Commit();
+
+  // Removes the new file; the old one stays as it was.
+  void Abandon();
+
+  bool is_open() const { return fd_ >= 0; }
+  const FileError& error() const { return error_; }
+
+ private:
+  bool Flush();
+  bool Fail(int err);
+
+  int fd_ = -1;
+  std::filesystem::path target_;
+  std::filesystem::path temporary_;
+  std::string buffer_;
+  bool failed_ = false;
+  FileError error_;
+};
+
+// Tests, without changing it, that the output file can be written: an
+// existing file is opened for appending (which leaves its content alone) and
+// its folder must let a replacement be created; a new file needs an existing
+// folder that can be written. Returns false with `error` set otherwise.
+bool TestOutputFileWritable(const std::filesystem::path& path, FileError& error);
+
+}  // namespace quenlark
