@@ -1,0 +1,142 @@
+#include "sources/text_classification.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+#include "sources/path_utilities.h"
+
+namespace quenlark {
+namespace {
+
+// Reads at most `limit` bytes from the start of the file. Returns 0, or the
+// encoding failure code for a file that cannot be opened or read.
+std::int16_t ReadFileStart(const Text& path, size_t limit, std::string& bytes,
+                           std::int64_t& length) {
+  bytes.clear();
+  length = FileLength(path);
+  errno = 0;
+  std::FILE* file = std::fopen(TextToPath(path).c_str(), "rb");
+  if (!file) return errno == EACCES ? kEncodingPermissionDenied : kEncodingReadFailed;
+  bytes.resize(limit);
+  size_t got = std::fread(bytes.data(), 1, limit, file);
+  bool failed = std::ferror(file);
+  std::fclose(file);
+  bytes.resize(got);
+  if (failed || length < 0) return kEncodingReadFailed;
+  return 0;
+}
+
+// The first ten non-empty lines, lines ending at CR or CR LF (a lone LF stays
+// inside its line), joined with CR LF.
+std::string HeadText(const std::string& bytes) {
+  std::string head, line;
+  int lines = 0;
+  size_t i = 0;
+  while (i < bytes.size() && lines < 10) {
+    size_t cr = bytes.find('\r', i);
+    size_t end = cr == std::string::npos ? bytes.size() : cr;
+    line = bytes.substr(i, end - i);
+    i = end;
+    if (i < bytes.size()) ++i;                                // the CR
+    if (i < bytes.size() && cr != std::string::npos && bytes[i] == '\n') ++i;
+    if (line.empty()) continue;
+    if (lines > 0) head += "\r\n";
+    head += line;
+    ++lines;
+  }
+  return head;
+}
+
+}  // namespace
+
+bool IsTextLikeExtension(const Text& path) {
+  static const char32_t* kExtensions[] = {U"prn",  U"csv", U"xhtml", U"xhtm", U"shtml", U"shtm",
+                                          U"html", U"htm", U"xml",   U"log",  U"txt"};
+  Text extension = GetFileExtension(path, true);
+  for (const char32_t* e : kExtensions)
+    if (extension == e) return true;
+  return false;
+}
+
+std::int16_t DetectFileEncoding(const Text& path, bool headCheck) {
+  if (path.empty()) return kEncodingNoName;
+  if (!FileExists(path)) return kEncodingNotFound;
+  std::string bytes;
+  std::int64_t length = 0;
+  if (std::int16_t failure = ReadFileStart(path, kExaminedBytesLimit, bytes, length)) return failure;
+  if (length == 0) return kEncodingZeroLength;
+  if (length <= 4) return kEncodingTinyFile;
+  if (bytes.size() < 5) return kEncodingReadFailed;  // shrank while being read
+
+  auto b = [&](int k) { return static_cast<unsigned char>(bytes[k]); };
+  if (bytes.compare(0, 5, "{\\rtf") == 0) return kEncodingRtf;
+  if (b(0) == 0xFF && b(1) == 0xFE) return kEncodingUtf16LittleEndian;
+  if (b(0) == 0xFE && b(1) == 0xFF) return kEncodingUtf16BigEndian;
+  if (b(0) == 0xEF && b(1) == 0xBB && b(2) == 0xBF) return kEncodingUtf8;
+  if (b(0) == 0x00 && b(1) == 0x00 && b(2) == 0xFE && b(3) == 0xFF) return kEncodingUtf32BigEndian;
+  if (GetFileExtension(path, true) == U"xml") {
+    if (b(0) == '<' && b(1) != 0) return kEncodingUtf8;
+    if (b(0) == '<' && b(1) == 0) return kEncodingUtf16LittleEndian;
+    if (b(0) == 0 && b(1) == '<') return kEncodingUtf16BigEndian;
+  }
+  if (headCheck && IsTextLikeExtension(path)) {
+    std::string head = HeadText(bytes);
+    if (head.find("charset=UTF-8") != std::string::npos ||
+        head.find("charset=\"UTF-8\"") != std::string::npos ||
+        head.find("\xE2\x80") != std::string::npos)
+      return kEncodingUtf8;
+  }
+  return kEncodingNone;
+}
+
+std::int16_t ClassifyTextFile(const Text& path, std::int32_t byteLimit,
+                              unsigned char& firstAnomalousByte, std::int32_t& position,
+                              double threshold, double& percentage, bool& utf8, bool headCheck) {
+  percentage = 0;
+  firstAnomalousByte = 32;
+  position = 0;
+  std::int16_t encoding = DetectFileEncoding(path, headCheck);
+  if (encoding < 0 || encoding == kEncodingRtf) return encoding;
+  if (encoding == kEncodingUtf8) {
+    utf8 = true;
+    return kLineEndCrLf;
+  }
+  if (encoding != kEncodingNone) return kUnsupportedUnicode;
+
+  std::string bytes;
+  std::int64_t length = 0;
+  if (std::int16_t failure = ReadFileStart(path, static_cast<size_t>(byteLimit > 0 ? byteLimit : 0),
+                                           bytes, length))
+    return failure;
+  if (length == 0) return kEncodingZeroLength;
+
+  const double earlyFrom = byteLimit / 5.0;
+  const std::int32_t n = static_cast<std::int32_t>(bytes.size());
+  std::int32_t count = 0;
+  bool lineFeed = false, carriageReturn = false;
+  for (std::int32_t i = 1; i <= n; ++i) {
+    unsigned char c = static_cast<unsigned char>(bytes[i - 1]);
+    if (c == 10) lineFeed = true;
+    if (c == 13) carriageReturn = true;
+    if (IsAnomalousByte(c)) {
+      if (count == 0) {
+        firstAnomalousByte = c;
+        position = i;
+      }
+      ++count;
+    }
+    if (i > earlyFrom) {
+      percentage = count * 100.0 / i;
+      if (percentage > 10 * threshold) return kNotTextFile;
+    }
+  }
+  percentage = count == 0 || n == 0 ? 0.0 : count * 100.0 / n;
+  if (percentage > threshold) return kNotTextFile;
+  if (carriageReturn && lineFeed) return kLineEndCrLf;
+  if (carriageReturn) return kLineEndCr;
+  if (lineFeed) return kLineEndLf;
+  return kLineEndCrLf;
+}
+
+}  // namespace quenlark

@@ -1,0 +1,78 @@
+// Reading a text file line by line. Every byte becomes one character through
+// the Windows-1252 table; UTF-8 text is folded afterwards (utf8_folding.h).
+//
+// Two ways of reading lines, chosen by the line-end type of ClassifyTextFile:
+// - ordinary lines (every type but kLineEndLf) end at a CR; CR LF counts as
+//   one line end, and a lone LF does not end a line but stays inside it;
+// - ReadLineLF, for LF-only files, ends lines at LF (and at CR).
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "base/text.h"
+
+namespace quenlark {
+
+class TextFile {
+ public:
+  TextFile() = default;
+  ~TextFile();
+  TextFile(const TextFile&) = delete;
+  TextFile& operator=(const TextFile&) = delete;
+
+  // Opens the file for reading from its start. On failure returns false and
+  // sets `errorNumber` to the system's error number (EACCES for permission
+  // denied).
+  bool Open(const Text& path, int& errorNumber);
+  void Close();
+  bool IsOpen() const { return file_ != nullptr; }
+
+  // True when every byte of the file has been read.
+  bool AtEnd();
+  // True when a read error has occurred.
+  bool Failed() const { return failed_; }
+  // Bytes consumed so far.
+  std::int64_t Position() const { return position_; }
+
+  // The next ordinary line. Test AtEnd first.
+  Text ReadLine();
+
+  // True when the line source of type `lineEndType` has no more lines: for
+  // kLineEndLf the LF reader's buffer is used up as well as the file.
+  bool LinesAtEnd(int lineEndType);
+  // Reads the next line of the line source of type `lineEndType`; false at
+  // the end of the lines.
+  bool ReadNextLine(int lineEndType, Text& line);
+
+ private:
+  friend Text ReadLineLF(TextFile& file, bool& endOfFile);
+
+  // -1 at the end of the file.
+  int PeekByte();
+  int GetByte();
+  // Bytes up to (not including) the first of `stops`, which is left unread;
+  // `stopped` is the stop byte found, or -1 at the end of the file.
+  std::string ReadUntil(bool stopAtLineFeed, int& stopped);
+  // Consumes a CR and a LF that directly follows it.
+  void SkipCarriageReturn();
+
+  std::FILE* file_ = nullptr;
+  std::string buffer_;
+  size_t next_ = 0;
+  std::int64_t position_ = 0;
+  bool failed_ = false;
+  // The LF reader's state: whether a CR-delimited stretch of the file is
+  // being split at its LFs, and its count of calls.
+  bool lfInStretch_ = false;
+  std::int32_t lfCalls_ = 0;
+};
+
+// The next line of an LF-only file. A stretch of the file up to the next CR
+// (for an LF-only file, all of it) is split at its LFs; an empty stretch
+// gives one empty line. `endOfFile` is set, with an empty line, on the call
+// after the last line.
+Text ReadLineLF(TextFile& file, bool& endOfFile);
+
+}  // namespace quenlark

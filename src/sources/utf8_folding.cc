@@ -1,0 +1,77 @@
+#include "sources/utf8_folding.h"
+
+namespace quenlark {
+namespace {
+
+char32_t Char(unsigned char code) { return Windows1252ToChar(code); }
+unsigned char Code(char32_t c) { return CharToWindows1252(c); }
+
+void ReplaceAll(Text& line, const Text& what, const Text& with) {
+  if (what.empty()) return;
+  Text out;
+  size_t start = 0;
+  for (size_t at = line.find(what); at != Text::npos; at = line.find(what, start)) {
+    out.append(line, start, at - start);
+    out += with;
+    start = at + what.size();
+  }
+  if (start == 0) return;
+  out.append(line, start, Text::npos);
+  line = std::move(out);
+}
+
+}  // namespace
+
+Text DecodeUtf8Letters(const Text& input) {
+  Text line = input;
+  const char32_t c2 = Char(0xC2), c3 = Char(0xC3);
+
+  for (size_t p = line.find(c2); p != Text::npos && p + 1 < line.size(); p = line.find(c2, p + 1)) {
+    unsigned char b = Code(line[p + 1]);
+    Text pair{c2, line[p + 1]};
+    if (b >= 0x80 && b <= 0x9F) ReplaceAll(line, pair, Text());
+    else if (b >= 0xA0 && b <= 0xBF) ReplaceAll(line, pair, Text(1, Char(b)));
+  }
+  for (size_t p = line.find(c3); p != Text::npos && p + 1 < line.size(); p = line.find(c3, p + 1)) {
+    unsigned char b = Code(line[p + 1]);
+    if (b >= 0x80 && b <= 0xBF) line.replace(p, 2, 1, Char(static_cast<unsigned char>(b + 64)));
+  }
+  ReplaceAll(line, Text{Char(0xC4), Char(0x8D)}, U"c");
+  return line;
+}
+
+Text NormalizeUtf8Punctuation(const Text& input) {
+  struct Replacement {
+    unsigned char x;
+    const char32_t* text;
+  };
+  static const Text kPerMille(1, Windows1252ToChar(137));
+  static const Replacement kTable[] = {
+      {0x90, U"-"},   {0x91, U"-"},     {0x92, U"-"},  {0x93, U"-"},  {0x94, U" -- "},
+      {0x95, U"--"},  {0x96, U"|"},     {0x97, nullptr}, {0x98, U"'"}, {0x99, U"'"},
+      {0x9A, U"'"},   {0x9B, U"'"},     {0x9C, U"\""}, {0x9D, U"\""}, {0x9E, U"\""},
+      {0x9F, U"\""},  {0xA2, U" . "},   {0xA6, U"..."}, {0xB9, U"<"}, {0xBA, U">"}};
+
+  Text line = input;
+  const Text lead{Char(0xE2), Char(0x80)};
+  size_t first = line.find(lead);
+  if (first == Text::npos) return line;
+  if (first + 2 >= line.size()) {
+    line.erase(first, 2);
+    return line;
+  }
+  unsigned char x = Code(line[first + 2]);
+  bool known = false;
+  for (const Replacement& r : kTable) known = known || r.x == x;
+  if (!known) {
+    line.erase(first, 3);
+    return line;
+  }
+  for (const Replacement& r : kTable) {
+    Text sequence = lead + Char(r.x);
+    ReplaceAll(line, sequence, r.text ? Text(r.text) : kPerMille);
+  }
+  return line;
+}
+
+}  // namespace quenlark
