@@ -63,8 +63,14 @@ class FrontEnd {
   // ms); afterwards the core tests StopRequested().
   virtual void Yield() = 0;
 
-  // True once the user has confirmed a stop of the running count.
+  // True once the user has confirmed a stop of the running count. The
+  // engine polls it after every yield and turns it into RunState::blnStop.
   virtual bool StopRequested() const = 0;
+
+  // The engine has handled the stop (it cleared blnStop at the end of a
+  // count or after the stop question); a front end that keeps its own stop
+  // flag clears it here.
+  virtual void StopHandled() {}
 
   // The label's state has changed and should be shown again.
   virtual void LabelChanged(StatusLabel label, const LabelState& state) = 0;

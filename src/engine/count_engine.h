@@ -1,0 +1,142 @@
+// The counting engine: settings, run state, the phrase table and the output
+// box of one main window, and the operations that turn text into counted
+// phrases. Single-threaded; the long loops yield to the front end and then
+// test `state.blnStop`.
+//
+// How a source feeds text (files and folders line by line, the clipboard as
+// one text):
+//   engine.BeginCount();               // once, after `settings` is filled
+//   engine.ResetPhraseTable();         // a source resets the table
+//   SetCommentMarkers(engine.state, kind) (or SetFileKind in the sources)
+//   state.intWithinComment = -1;       // before the first line of a file
+//   for each line: lower-case it unless case is significant (LowerCaseFull),
+//     ResetPhrases() when "end of line" is ticked, then ScanText(line).
+// Folder counts set `state.blnSourceIsFolder`, `state.lngCurrentFileNumber`
+// = 0 before scanning and `state.strCurrentInputFile` before each file; the
+// table then records the files each phrase occurs in.
+//
+// Reading a word list uses the same scanner: set `state.blnReadingWords`,
+// SetCommentMarkers(state, "C"), settings.AllowedExtraChars =
+// strAllPossibleExtraChars + "~?", ResetPhraseTable(), and ScanText() every
+// lower-cased, trimmed line; the distinct words are then table.Phrase(1 ..
+// table.size()) in ascending order.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/count_settings.h"
+#include "engine/front_end.h"
+#include "engine/ignore_lists.h"
+#include "engine/output_box.h"
+#include "engine/pattern_matcher.h"
+#include "engine/phrase_table.h"
+#include "engine/run_state.h"
+#include "engine/status_labels.h"
+
+namespace quenlark {
+
+class CountEngine {
+ public:
+  explicit CountEngine(FrontEnd& frontEnd);
+  CountEngine(const CountEngine&) = delete;
+  CountEngine& operator=(const CountEngine&) = delete;
+
+  FrontEnd& frontEnd() { return frontEnd_; }
+
+  CountSettings settings;
+  RunState state;
+  // The words to ignore, filled by the word lists; empty lists when not set.
+  IgnoreLists ignoreLists;
+  PhraseTable table;
+  FileNameList fileNameList;
+  OutputBox output;
+  StatusLabels labels;
+
+  // --- Start of a count ------------------------------------------------
+  // Derives AllowedExtraChars, blnThereAreWordsToIgnore and IgnoreMode from
+  // the settings, clears blnReadingWords, blnCharacterEntitiesPossible,
+  // blnListingAfterStop and lngTotalNumOccurrences, and sizes and empties
+  // the phrase windows.
+  void BeginCount();
+  // Empties the phrase table and the file-name list (lngNumWords = 0).
+  void ResetPhraseTable();
+
+  // --- Scanning --------------------------------------------------------
+  // strLine = text + one blank, then ScanLine().
+  void ScanText(TextView text);
+  // Scans `state.strLine` from its start, handing every word to GetWords2
+  // (counting) or AddWordToList (reading a word list). Returns at the end of
+  // the text or when a stop is requested.
+  void ScanLine();
+  // The word at lngLP, possibly empty; lngLP is advanced past it.
+  Text ExtractWord();
+  // Cleaning steps of the scanner, exposed for the sources and the tests.
+  static Text PrepareLine(TextView text, bool counting);
+  static Text ReplaceDoubleHyphens(TextView text);
+  static Text DecodeCharacterEntities(TextView text);
+  static int32_t EntityLength(TextView text);
+  int16_t FindCommentStart() const;
+  void SkipComment();
+
+  // --- Phrase assembly -------------------------------------------------
+  // Receives one word (non-empty) and counts the phrases that end with it.
+  void GetWords2(const Text& word);
+  // Ends the phrases in progress.
+  void ResetPhrases();
+  // Word-to-ignore tests on a phrase whose words are joined by "+".
+  bool ClassifyPhraseWords(TextView phrase, bool stopAtFirst);
+  Text StripPhrase(TextView phrase);
+  bool PhraseAllowed(TextView phrase);
+  bool AnyWordToIgnore(TextView phrase) { return ClassifyPhraseWords(phrase, true); }
+  // One flag per word of the phrase last classified, true for a word to ignore.
+  const std::vector<bool>& WordFlags() const { return wordFlags_; }
+  // True when the (lower-cased) word is a word to ignore: in the lists or by
+  // one of the ignore-word rules.
+  bool IsWordToIgnore(TextView word);
+
+  // --- Phrase table ----------------------------------------------------
+  // Counts one phrase (words joined by blanks) or, when reading a word list,
+  // one word; applies the 100-character limit and, in folder counts, notes
+  // the current file.
+  void AddWordToList(TextView phrase);
+  // Starts a new file number when the current input file differs from the
+  // last one noted (folder counts).
+  void NoteCurrentFile();
+
+  // --- Completion ------------------------------------------------------
+  void SortPhrasesByKey();
+  void MarkListedPhrases();
+  // Returns false when a stop was requested during the pass.
+  bool ExcludeRedundantSubphrases();
+  void ComputePhraseStatistics();
+  void BuildFrequencyChain();
+
+  // Yields to the front end; a stop request there sets state.blnStop.
+  void YieldToWindowSystem();
+  // Clears blnStop and tells the front end that the stop was handled.
+  void ClearStop();
+
+ private:
+  struct WordInfo;
+  WordInfo& InfoOf(uint32_t wordId);
+  bool ClassifyWord(TextView lowered);
+  void DeliverWord(const Text& word);
+  void CountWindow(int length);
+
+  FrontEnd& frontEnd_;
+  PatternMatcher matcher_;
+  std::vector<bool> wordFlags_;
+
+  // The phrase windows: the words received since the last reset (at most
+  // intMaxNumWordsInPhrase) and the trie node of each of their suffixes.
+  int windowSize_ = 0;
+  int windowFill_ = 0;
+  std::vector<uint32_t> windowWords_;   // ring of the last words, newest last
+  std::vector<uint32_t> suffixNodes_;   // suffixNodes_[L] = node of the last L words
+  std::vector<uint32_t> nextSuffixNodes_;
+  std::vector<int32_t> windowLengths_;  // characters of the last L words joined
+  std::vector<uint8_t> wordState_;      // per word id: 0 unknown, 1 kept, 2 ignored
+};
+
+}  // namespace quenlark

@@ -1,0 +1,187 @@
+// The phrase table: every distinct phrase of a count with its frequency and,
+// for folder counts, the files it occurs in. The same table collects the
+// distinct words of a word-list file.
+//
+// What a caller may rely on:
+// - Records are addressed by 1-based position, 1 to size() (`lngNumWords`).
+// - Until the completion sorts it, the table is in strictly ascending ordinal
+//   order of the phrase text (code point by code point), as it is during a
+//   count; after SortPhrasesByKey it is in key order, with records of equal
+//   keys in the order the program's quicksort leaves them.
+// - After the completion steps, each record's listed flag, frequency rank and
+//   next-in-chain position are final; FirstInChain-style access goes through
+//   the run state's `lngFirstFreq` and NextInChain(i) (0 ends the chain).
+// - Phrase texts have their words joined by single blanks.
+//
+// Inside, phrases are held as chains of interned words in a hash trie, so a
+// count costs a few hash probes per word, and the table is put in order once,
+// when it is first read.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+#include "base/text.h"
+
+namespace quenlark {
+
+// One entry of a record's file list: the file's number and the number of
+// occurrences in that file (at most 99999).
+struct FileCount {
+  int32_t fileNumber = 0;
+  int32_t count = 0;
+  bool operator==(const FileCount&) const = default;
+};
+
+// A copy of one record, as the report and the tests read it.
+struct PhraseRecord {
+  Text phrase;
+  Text sortKey;
+  int32_t frequency = 0;
+  int32_t frequencyRank = 0;
+  int32_t nextInChain = 0;
+  bool listed = false;
+  Text fileNumbers;    // five digits per file, in order of first occurrence
+  Text perFileCounts;  // five digits per file, at the same positions
+  int32_t numberOfFiles = 0;
+  float fileFraction = 0.0f;
+};
+
+// Paths of the input files that contributed a phrase, by file number from 1.
+class FileNameList {
+ public:
+  void Clear() { paths_.clear(); }
+  int32_t size() const { return static_cast<int32_t>(paths_.size()); }
+  // The path of file number n (1-based); empty when there is none.
+  Text Path(int32_t n) const;
+  // Appends a path and returns its number.
+  int32_t Add(const Text& path);
+
+ private:
+  std::vector<Text> paths_;
+};
+
+class PhraseTable {
+ public:
+  static constexpr int32_t kMaxFilesPerPhrase = 10000;  // 50000 digits of file numbers
+  static constexpr int32_t kMaxPerFileCount = 99999;
+
+  PhraseTable();
+
+  // Empties the table (a source does this before it starts).
+  void Reset();
+
+  // Number of records (`lngNumWords`).
+  int32_t size() const { return static_cast<int32_t>(recordNode_.size()); }
+
+  // --- Counting --------------------------------------------------------
+  // Counts one phrase whose words are joined by single blanks: adds a record
+  // with frequency 1 or adds 1 to the existing one. When `fileNumber` is
+  // given (counting, not reading a word list), the occurrence is recorded for
+  // that file as well. Returns true when a new record was added.
+  bool Count(TextView phrase, const int32_t* fileNumber);
+
+  // The fast path used by phrase assembly: words are interned once and a
+  // phrase is a node reached from its first word by ChildNode steps.
+  uint32_t WordId(const Text& word);
+  const Text& WordText(uint32_t wordId) const { return words_[wordId]; }
+  int32_t WordCount() const { return static_cast<int32_t>(words_.size()); }
+  static constexpr uint32_t kRootNode = 0;
+  // The node of `parent`'s words followed by `wordId`, created when new.
+  uint32_t ChildNode(uint32_t parent, uint32_t wordId);
+  // The existing node, or kNoNode.
+  static constexpr uint32_t kNoNode = 0xFFFFFFFFu;
+  uint32_t FindChildNode(uint32_t parent, uint32_t wordId) const;
+  // Counts the phrase of a node (see Count).
+  bool CountNode(uint32_t node, const int32_t* fileNumber);
+
+  // --- Reading, by 1-based position ------------------------------------
+  Text Phrase(int32_t i) const;
+  Text SortKey(int32_t i) const;
+  int32_t Frequency(int32_t i) const;
+  bool Listed(int32_t i) const;
+  int32_t FrequencyRank(int32_t i) const;
+  int32_t NextInChain(int32_t i) const;
+  int32_t NumberOfFiles(int32_t i) const;
+  std::vector<FileCount> Files(int32_t i) const;
+  Text FileNumbers(int32_t i) const;
+  Text PerFileCounts(int32_t i) const;
+  // Length of the phrase in characters, and its number of words.
+  int32_t PhraseLength(int32_t i) const;
+  int32_t NumberOfWordsIn(int32_t i) const;
+  float FileFraction(int32_t i) const;
+  // The report writes the file fraction when it shows it.
+  void SetFileFraction(int32_t i, float fraction);
+  PhraseRecord Record(int32_t i) const;
+  // Position of a phrase in the current order, 0 when it is not in the table.
+  int32_t Find(TextView phrase) const;
+
+  // --- Completion steps (driven by CountEngine) -------------------------
+  // Puts the records in key order exactly as the program's quicksort does.
+  void SortPhrasesByKey();
+  // Sets the listed flag of the records whose frequency reaches `threshold`.
+  void MarkListedPhrases(int32_t threshold);
+  // Clears the listed flag of every listed phrase that a longer listed phrase
+  // of the same frequency contains as a substring of characters. The
+  // callback is called once per listed record and answers true to stop;
+  // returns false when stopped (no flag is changed then).
+  bool ExcludeRedundantSubphrases(const std::function<bool()>& yieldAndTestStop);
+  // Links the listed phrases in descending order of frequency (or, with
+  // `byNumberOfFiles`, of number of files, then frequency), ties in table
+  // order, and numbers their ranks from 1. Returns the position of the first
+  // record (0 when nothing is listed).
+  int32_t BuildFrequencyChain(bool byNumberOfFiles);
+
+ private:
+  struct ChildSlot {
+    uint64_t key = 0;
+    uint32_t node = kNoNode;
+  };
+  struct FileList {
+    std::vector<FileCount> entries;
+  };
+
+  void EnsureOrder() const;
+  uint32_t RecordAt(int32_t i) const;
+  void GrowChildren();
+  void WordsOfNode(uint32_t node, std::vector<uint32_t>& out) const;
+  Text NodeText(uint32_t node) const;
+  const Text& WordKey(uint32_t wordId) const;
+  void AddFileOccurrence(uint32_t record, int32_t fileNumber, bool isNew);
+
+  // Interned words.
+  std::vector<Text> words_;
+  std::unordered_map<Text, uint32_t> wordIds_;
+  mutable std::vector<Text> wordKeys_;
+
+  // Trie nodes; node 0 is the root (no words).
+  std::vector<uint32_t> nodeParent_;
+  std::vector<uint32_t> nodeWord_;
+  std::vector<int32_t> nodeRecord_;  // -1 when the node's phrase is not counted
+  std::vector<uint32_t> nodeLength_;  // characters
+  std::vector<uint8_t> nodeWords_;
+  std::vector<ChildSlot> children_;
+  size_t childCount_ = 0;
+
+  // Records, in the order they were added.
+  std::vector<uint32_t> recordNode_;
+  std::vector<int32_t> recordFrequency_;
+  std::vector<int32_t> recordLastFile_;
+  std::vector<int32_t> recordLastCount_;
+  std::vector<int32_t> recordNumFiles_;
+  std::vector<int32_t> recordMoreFiles_;  // index into moreFiles_, -1 when one file only
+  std::vector<FileList> moreFiles_;       // earlier files of phrases in several files
+
+  // The current order: record of each position, and the per-position fields
+  // of the completion steps.
+  mutable std::vector<uint32_t> order_;
+  mutable bool orderValid_ = true;
+  std::vector<uint8_t> listed_;  // by record
+  std::vector<int32_t> rank_;    // by position
+  std::vector<int32_t> next_;    // by position
+  std::vector<float> fileFraction_;  // by position
+};
+
+}  // namespace quenlark
