@@ -1,0 +1,389 @@
+#include "report/listing.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "report/display_format.h"
+#include "report/summary_sentences.h"
+
+namespace quenlark {
+namespace {
+
+namespace fs = std::filesystem;
+
+const Text kComma = U", ";
+// The window buffer is handed to the box in pieces of a little over this
+// size, so that the box is not redrawn for every line.
+constexpr size_t kWindowBufferFlush = 2048;
+
+fs::path PathOf(const Text& text) { return fs::path(EncodeUtf8(text)); }
+
+bool EndsWith(const Text& text, const Text& tail) {
+  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+Text NoFilterMatchInFile(FilterMode mode) {
+  switch (mode) {
+    case FilterMode::kAllWords: return T("No phrase containing all filter words found.");
+    case FilterMode::kSameOrder: return T("No phrase containing all filter words in same order found.");
+    case FilterMode::kSubphrase: break;
+  }
+  return T("No phrase containing all filter words as subphrase found.");
+}
+
+Text NoFilterMatchInWindow(FilterMode mode) {
+  if (mode == FilterMode::kSubphrase) return T("No phrase containing all filter words as a subphrase found.");
+  return NoFilterMatchInFile(mode);
+}
+
+}  // namespace
+
+Listing::Listing(CountEngine& engine, const MessageCatalogue& catalogue, InputBox& inputBox,
+                 ListingBox* box)
+    : engine_(engine), catalogue_(catalogue), inputBox_(inputBox), box_(box) {
+  if (!box_) {
+    ownBox_ = std::make_unique<WindowListingBox>(engine_.output);
+    box_ = ownBox_.get();
+  }
+}
+
+bool Listing::StopRequested() {
+  engine_.YieldToWindowSystem();
+  return engine_.state.blnStop;
+}
+
+void Listing::BuildSummary() {
+  const RunState& run = engine_.state;
+  const CountSettings& count = engine_.settings;
+  SummaryFacts facts;
+  facts.lngNumWordsIncluded = run.lngNumWordsIncluded;
+  facts.intMinNumWordsInPhrase = count.intMinNumWordsInPhrase;
+  facts.intMaxNumWordsInPhrase = count.intMaxNumWordsInPhrase;
+  facts.intMFPThresholdFrequency = count.intMFPThresholdFrequency;
+  facts.intNumWordsInLongestPhrase = run.intNumWordsInLongestPhrase;
+  facts.blnThereAreWordsToIgnore = count.blnThereAreWordsToIgnore;
+  facts.blnStripPhrases = count.blnStripPhrases;
+  facts.blnExcludePhrasesContainingAWordToIgnore = count.blnExcludePhrasesContainingAWordToIgnore;
+  facts.blnExcludePhrasesConsistingOnlyOfWordsToIgnore =
+      count.blnExcludePhrasesConsistingOnlyOfWordsToIgnore;
+  Text summary = quenlark::BuildSummary(facts);
+  if (run.lngNumWordsIncluded == 0) {
+    engine_.labels.SetCaption(StatusLabel::kNumberOfWords, Text(), false);
+    strHowManyPhrases.clear();
+    box_->SetText(summary);
+  } else {
+    strHowManyPhrases = summary;
+  }
+}
+
+void Listing::ReportNoPhrases() {
+  const CountSettings& count = engine_.settings;
+  box_->OutputToTxb(NoPhrasesText(count.chkIgnoreShortWords, count.intShortWordSize));
+}
+
+Text Listing::HeaderPreamble() const {
+  if (strHowManyPhrases.empty()) return Text();
+  Text preamble = strHowManyPhrases;
+  if (filter.blnFilterActive) {
+    preamble += T("Phrase filtering (") + FilterModeText(settings.filterMode) + T(") has been applied.") +
+                kLineBreak + T("Filter words: ") + settings.txbFilterWords + kLineBreak + kLineBreak;
+  }
+  return preamble;
+}
+
+void Listing::WriteToFile(TextView text) {
+  if (!fileFailed_ && !file_.Write(text)) fileFailed_ = true;
+}
+
+void Listing::DisplayNextLine(int32_t i) {
+  const int format = layout.options().displayFormat;
+  Text line;
+  if (i == 0) {
+    line = layout.BuildHeaderLine(blnOutputFile, HeaderPreamble());
+    // The comma list has no header and no preamble.
+    if (format == kCommaListFormat) return;
+  } else {
+    const PhraseTable& table = engine_.table;
+    const Text phrase = table.Phrase(i);
+    if (filter.blnFilterActive) {
+      if (!filter.FilterAccepts(phrase, settings.filterMode)) return;
+      filter.blnFilterWordFound = true;
+    }
+    EntryView entry;
+    entry.phrase = phrase;
+    entry.frequency = table.Frequency(i);
+    entry.rank = table.FrequencyRank(i);
+    entry.numFiles = table.NumberOfFiles(i);
+    if (format == kPhraseBlockFormat || format == kPhraseBlockWithFrequenciesFormat)
+      entry.files = table.Files(i);
+    float fraction = table.FileFraction(i);
+    entry.fileFraction = &fraction;
+    line = layout.BuildEntryLine(blnOutputFile, entry);
+    if (fraction != table.FileFraction(i)) engine_.table.SetFileFraction(i, fraction);
+  }
+
+  if (blnOutputFile) {
+    if (format == kCommaListFormat) {
+      // ", " stands only between the items actually written.
+      if (commaItemWritten_) WriteToFile(kComma);
+      WriteToFile(TrimBlanks(line));
+      commaItemWritten_ = true;
+    } else {
+      WriteToFile((format == 8 ? TrimBlanks(line) : line) + kLineBreak);
+    }
+    return;
+  }
+
+  if (static_cast<int64_t>(strOutput_.size()) < lngOutputLimit) {
+    if (format == kCommaListFormat) strOutput_ += TrimBlanks(line) + kComma;
+    else strOutput_ += (format == 8 ? TrimBlanks(line) : line) + kLineBreak;
+  }
+  if (static_cast<int64_t>(strOutput_.size()) >= lngOutputLimit) box_->SetOutputWindowFull(true);
+  if (strOutput_.size() > kWindowBufferFlush && !box_->OutputWindowFull()) {
+    box_->AppendText(strOutput_);
+    strOutput_.clear();
+  }
+}
+
+void Listing::RunListing(bool alphabetical) {
+  const RunState& run = engine_.state;
+  box_->ClearOutputBox();
+  strOutput_.clear();
+  box_->SetOutputWindowFull(false);
+
+  if (SourceIsFolder())
+    strOutput_ = FilesScannedSummary(folder.lngNumFilesDone, folder.numFoldersVisited, run.blnListingAfterStop);
+
+  LayoutOptions options;
+  options.displayFormat = settings.cboDisplayFormat;
+  options.relativeFrequency = settings.chkDisplayRelativeFrequency;
+  options.sortByNumberOfFiles = engine_.settings.chkSortByNumberOfFiles;
+  options.folderText = settings.txbFolder;
+  LayoutFacts facts;
+  facts.lngNumWordsIncluded = run.lngNumWordsIncluded;
+  facts.lngMaxFrequency = run.lngMaxFrequency;
+  facts.lngNumOccurrences = run.lngNumOccurrences;
+  facts.lngNumFilesDone = folder.lngNumFilesDone;
+  facts.intMaxWordLengthFound = run.intMaxWordLengthFound;
+  const FileNameList& names = engine_.fileNameList;
+  layout.ComputeColumnWidths(options, facts, [&names](int32_t n) { return names.Path(n); });
+  commaItemWritten_ = false;
+  DisplayNextLine(0);
+
+  box_->SetText(strOutput_);
+  strOutput_.clear();
+
+  const PhraseTable& table = engine_.table;
+  if (alphabetical) {
+    for (int32_t i = 1; i <= table.size() && !fileFailed_; ++i) {
+      if (table.Listed(i)) DisplayNextLine(i);
+      if (StopRequested()) break;
+    }
+  } else {
+    int32_t i = run.lngFirstFreq;
+    for (int32_t n = 0; n < run.lngNumWordsIncluded && i > 0 && !fileFailed_; ++n) {
+      DisplayNextLine(i);
+      i = table.NextInChain(i);
+      if (StopRequested()) break;
+    }
+  }
+  if (fileFailed_) return;
+
+  // An alphabetical comma list ends with a line break, wherever the window
+  // buffer was last handed to the box.
+  if (alphabetical && !blnOutputFile) {
+    if (EndsWith(strOutput_, kComma)) {
+      strOutput_.resize(strOutput_.size() - kComma.size());
+      strOutput_ += kLineBreak;
+    } else if (strOutput_.empty() && EndsWith(box_->text(), kComma)) {
+      box_->Truncate(box_->text().size() - kComma.size());
+      box_->AppendText(kLineBreak);
+    }
+  }
+
+  if (!filter.blnFilterWordFound && filter.blnFilterActive) {
+    if (alphabetical) {
+      if (blnOutputFile) WriteToFile(kLineBreak + NoFilterMatchInFile(settings.filterMode) + kLineBreak);
+      else strOutput_ += kLineBreak + NoFilterMatchInWindow(settings.filterMode);
+    } else if (!settings.txbFilterWords.empty()) {
+      strOutput_ += kLineBreak + T("No phrase containing filter word(s) found.");
+    }
+  }
+
+  if (!strOutput_.empty()) {
+    box_->AppendText(strOutput_);
+    strOutput_.clear();
+  }
+  engine_.frontEnd().OutputChanged(true);
+  if (box_->OutputWindowFull()) ErrorReport(-7, T("Insufficient memory"), Text());
+}
+
+void Listing::ReportFileFailure() {
+  const FileError& error = file_.error();
+  if (error.number == kPermissionDeniedError) {
+    engine_.frontEnd().ShowMessage(T("Perhaps the output file") + kLineBreak + T("is in use by another application."),
+                                   T("Permission denied"), MessageIcon::kInformation);
+  } else {
+    ErrorReport(error.number, error.description, T("ListWords"));
+  }
+  file_.Abandon();
+  box_->ClearOutputBox();
+  blnOutputFile = false;
+}
+
+void Listing::ListWords() {
+  blnOutputFileWritten = false;
+  if (engine_.state.lngNumWordsIncluded == 0) {
+    box_->ClearOutputBox();
+    ReportNoPhrases();
+    return;
+  }
+
+  const bool alphabetical = settings.cboWordOrder == kOrderAlphabetical;
+  blnOutputFile = settings.outputFile.FileOutputOn();
+  if (blnOutputFile) PrepareOutputFile();
+
+  if (blnOutputFile) {
+    box_->SetText(T("Now writing to output file . . ."));
+    fileFailed_ = false;
+    if (!file_.Open(PathOf(settings.outputFile.path))) {
+      ReportFileFailure();
+      return;
+    }
+    WriteToFile(SourceHeader());
+    RunListing(alphabetical);
+    if (fileFailed_ || !file_.Commit()) {
+      fileFailed_ = false;
+      ReportFileFailure();
+      return;
+    }
+    blnOutputFileWritten = true;
+  }
+
+  if (engine_.state.blnStop) {
+    if (blnOutputFile) box_->OutputToTxb(kLineBreak + T("Output to file was terminated."));
+    blnOutputFile = false;
+    return;
+  }
+
+  blnOutputFile = false;
+  RunListing(alphabetical);
+
+  if (engine_.state.blnStop) {
+    box_->OutputToTxb(kLineBreak + T("Listing stopped.") + kLineBreak);
+    return;
+  }
+  const Text& text = box_->text();
+  if (text.size() > 2 && settings.cboDisplayFormat == kCommaListFormat && EndsWith(text, kComma))
+    box_->Truncate(text.size() - kComma.size());
+  if (static_cast<int64_t>(box_->text().size()) > lngOutputLimit) ErrorReport(-7, Text(), Text());
+}
+
+void Listing::PrepareOutputFile() {
+  std::error_code ec;
+  if (!settings.chkWarnOnOverwrite || !fs::is_regular_file(PathOf(settings.outputFile.path), ec)) return;
+  const Text prompt = T("To overwrite the current output file click on 'OK'.") + kLineBreak +
+                      T("To write to a different file edit the filepath below.") + kLineBreak +
+                      T("To disable file output click on 'Cancel'.");
+  Text answer = TrimBlanks(inputBox_.AskForText(prompt, T("The output file exists."), settings.outputFile.path));
+  if (answer.empty()) {
+    settings.outputFile.chkDisableOutputToFile = true;
+    blnOutputFile = false;
+    return;
+  }
+  // A bare file name lies in the current folder.
+  fs::path folderPart = PathOf(answer).parent_path();
+  if (folderPart.empty()) folderPart = ".";
+  if (!fs::is_directory(folderPart, ec)) {
+    engine_.frontEnd().ShowMessage(T("Folder does not exist."), T("Error"), MessageIcon::kExclamation);
+    settings.outputFile.chkDisableOutputToFile = true;
+    blnOutputFile = false;
+    return;
+  }
+  settings.outputFile.path = answer;
+}
+
+Text Listing::SourceHeader() const {
+  switch (settings.source) {
+    case ReportSource::kClipboard: return Text();
+    case ReportSource::kSingleFile: return T("File: ") + settings.txbInputFile + kLineBreak;
+    case ReportSource::kFolder: break;
+  }
+  Text header = T("Folder: ") + settings.txbFolder;
+  if (settings.chkIncludeSubfolders) header += T(" plus any subfolders");
+  header += kLineBreak;
+  header += TrimBlanks(FilesScannedSummary(folder.lngNumFilesDone, folder.numFoldersVisited,
+                                           engine_.state.blnListingAfterStop));
+  return header;
+}
+
+bool Listing::CheckDisplayFormatAvailable() {
+  Text message = UnavailableFormatMessage(catalogue_, settings.cboDisplayFormat, SourceIsFolder());
+  if (message.empty()) return true;
+  engine_.frontEnd().ShowMessage(message, kUnavailableFormatTitle, MessageIcon::kInformation);
+  blnSuppressRelist = true;
+  settings.cboDisplayFormat = 0;
+  blnSuppressRelist = false;
+  return false;
+}
+
+void Listing::Relist() {
+  const RunState& run = engine_.state;
+  if (!run.blnStartUpCompleted || blnSuppressRelist) return;
+  if (!CheckDisplayFormatAvailable()) return;
+  if (run.blnWordsGot || run.blnListingAfterStop) ListWords();
+  if (run.blnListingAfterStop)
+    engine_.frontEnd().ShowMessage(catalogue_.Get(22), catalogue_.Get(23), MessageIcon::kInformation);
+}
+
+void Listing::FilterResults() {
+  if (!engine_.state.blnStartUpCompleted || TrimBlanks(settings.txbFilterWords).empty() ||
+      !engine_.state.blnWordsGot)
+    return;
+  filter.blnFilterWordFound = false;
+  filter.blnFilterActive = true;
+  ListWords();
+  filter.blnFilterActive = false;
+}
+
+void Listing::DisableOutputToFileClicked(bool ticked) {
+  settings.outputFile.chkDisableOutputToFile = ticked;
+  if (ticked || settings.outputFile.path.empty() || !engine_.state.blnWordsGot) return;
+  Answer answer = engine_.frontEnd().Ask(T("Relist words (so as to write to file)?"), T("Relist?"),
+                                         QuestionButtons::kYesNo, Answer::kYes, MessageIcon::kQuestion);
+  if (answer == Answer::kYes) ListWords();
+}
+
+void Listing::ErrorReport(int32_t number, const Text& description, const Text& procedure) {
+  engine_.state.blnElapsedTimeRunning = false;
+  engine_.labels.SetCaption(StatusLabel::kTwirler, Text(), false);
+
+  Text message;
+  if (number != -7) {
+    message = T("At ") + procedure + T(" error #") + IntegerText(number) + T(".") + kLineBreak +
+              T("Description: ") + description;
+    if (blnOutputFileWritten) message += kLineBreak + catalogue_.Get(96);
+  } else {
+    if (box_->text().size() < 256 && !strOutput_.empty()) {
+      message = catalogue_.Get(92) + T("  ");
+      box_->AppendText(TextView(strOutput_).substr(0, 4096));
+    } else {
+      message = catalogue_.Get(93) + T("  ");
+    }
+    if (settings.outputFile.path.empty()) message += catalogue_.Get(94);
+    else if (settings.outputFile.chkDisableOutputToFile) message += catalogue_.Get(95);
+    else if (blnOutputFileWritten) message += kLineBreak + catalogue_.Get(96);
+
+    if (box_->text().size() > 1024) {
+      box_->Truncate(box_->text().size() - 32);
+      size_t lastBreak = box_->text().rfind(kLineBreak);
+      if (lastBreak != Text::npos) box_->Truncate(lastBreak);
+      box_->AppendText(kLineBreak + kLineBreak + catalogue_.Get(93));
+    }
+    box_->SetOutputWindowFull(true);
+  }
+  engine_.frontEnd().ShowMessage(message, box_->OutputWindowFull() ? catalogue_.Get(93) : catalogue_.Get(97),
+                                 MessageIcon::kExclamation);
+}
+
+}  // namespace quenlark

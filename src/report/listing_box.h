@@ -1,0 +1,71 @@
+// The output box as a listing writes it. The desktop window lists into the
+// engine's output box model, with its 65000-character limit; the command
+// line lists into a box without a limit, so that it can print the whole
+// listing.
+#pragma once
+
+#include <cstdint>
+
+#include "base/text.h"
+#include "engine/output_box.h"
+
+namespace quenlark {
+
+class FrontEnd;
+
+class ListingBox {
+ public:
+  virtual ~ListingBox() = default;
+  virtual const Text& text() const = 0;
+  // The box's text replaced, or extended, directly (no size check).
+  virtual void SetText(TextView text) = 0;
+  virtual void AppendText(TextView text) = 0;
+  // Cuts the text to its first n characters.
+  virtual void Truncate(size_t n) = 0;
+  // Appends with the size check of the box ("Textbox is full.").
+  virtual void OutputToTxb(TextView text) = 0;
+  // Empties the box and clears the full flag.
+  virtual void ClearOutputBox() = 0;
+  virtual bool OutputWindowFull() const = 0;
+  virtual void SetOutputWindowFull(bool full) = 0;
+};
+
+// The engine's output box. Text beyond the box's capacity is dropped, as the
+// window's text box drops it.
+class WindowListingBox : public ListingBox {
+ public:
+  explicit WindowListingBox(OutputBox& box) : box_(box) {}
+  const Text& text() const override { return box_.text(); }
+  void SetText(TextView text) override { box_.SetText(text); }
+  void AppendText(TextView text) override;
+  void Truncate(size_t n) override;
+  void OutputToTxb(TextView text) override { box_.OutputToTxb(text); }
+  void ClearOutputBox() override { box_.ClearOutputBox(); }
+  bool OutputWindowFull() const override { return box_.blnOutputWindowFull; }
+  void SetOutputWindowFull(bool full) override { box_.blnOutputWindowFull = full; }
+
+ private:
+  OutputBox& box_;
+};
+
+// A box that holds any amount of text: the command line's standard output.
+class UnlimitedListingBox : public ListingBox {
+ public:
+  explicit UnlimitedListingBox(FrontEnd* frontEnd = nullptr) : frontEnd_(frontEnd) {}
+  const Text& text() const override { return text_; }
+  void SetText(TextView text) override;
+  void AppendText(TextView text) override;
+  void Truncate(size_t n) override;
+  void OutputToTxb(TextView text) override;
+  void ClearOutputBox() override;
+  bool OutputWindowFull() const override { return full_; }
+  void SetOutputWindowFull(bool full) override { full_ = full; }
+
+ private:
+  void Changed();
+  FrontEnd* frontEnd_;
+  Text text_;
+  bool full_ = false;
+};
+
+}  // namespace quenlark
