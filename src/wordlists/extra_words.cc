@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "wordlists/character_rules_bridge.h"
+#include "engine/character_rules.h"
 
 namespace quenlark {
 namespace {

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "wordlists/recording_front_end.h"
+#include "support/scripted_front_end.h"
 
 namespace quenlark {
 namespace {
 
-using testing::RecordingFrontEnd;
+using testing::ScriptedFrontEnd;
 
 TEST(GetExtraWords, NormalisesTheBox) {
   struct Case {
@@ -67,18 +67,18 @@ TEST(CheckAllowedExtraChars, ReportsTheFirstCharacterNoWordCanHold) {
       {"x> 3", "-", gt.c_str()},
   };
   for (const Case& c : kCases) {
-    RecordingFrontEnd fe;
+    ScriptedFrontEnd fe;
     bool ok = CheckAllowedExtraChars(T(c.box), T(c.allowed), fe);
     if (*c.message == '\0') {
       EXPECT_TRUE(ok) << c.box;
-      EXPECT_TRUE(fe.shown.empty()) << c.box;
+      EXPECT_TRUE(fe.messages.empty()) << c.box;
       continue;
     }
     EXPECT_FALSE(ok) << c.box;
-    ASSERT_EQ(fe.shown.size(), 1u) << c.box;
-    EXPECT_EQ(fe.shown[0].text, T(c.message)) << c.box;
-    EXPECT_EQ(fe.shown[0].title, T("Character not allowed"));
-    EXPECT_EQ(fe.shown[0].icon, MessageIcon::kExclamation);
+    ASSERT_EQ(fe.messages.size(), 1u) << c.box;
+    EXPECT_EQ(fe.messages[0].text, T(c.message)) << c.box;
+    EXPECT_EQ(fe.messages[0].title, T("Character not allowed"));
+    EXPECT_EQ(fe.messages[0].icon, MessageIcon::kExclamation);
   }
 }
 

@@ -4,15 +4,15 @@
 
 #include "support/test_paths.h"
 #include "wordlists/common_words.h"
-#include "wordlists/recording_front_end.h"
+#include "support/scripted_front_end.h"
 
 namespace quenlark {
 namespace {
 
-using testing::RecordingFrontEnd;
+using testing::ScriptedFrontEnd;
 
 TEST(WordsFileList, KeepsPathsAsChosenInAlphabeticalOrder) {
-  RecordingFrontEnd fe;
+  ScriptedFrontEnd fe;
   WordsFileList list;
   EXPECT_TRUE(list.AddToList(T("/home/u/Lists/Stop.TXT"), true, fe));
   EXPECT_TRUE(list.AddToList(T("/home/u/b.txt"), true, fe));
@@ -22,29 +22,29 @@ TEST(WordsFileList, KeepsPathsAsChosenInAlphabeticalOrder) {
                                                T("/home/u/Lists/Stop.TXT"),
                                                T("/home/u/lists/stop.txt")}));
   EXPECT_EQ(list.SelectedPath(), T("/home/u/a.txt"));  // the last one added
-  EXPECT_TRUE(fe.shown.empty());
+  EXPECT_TRUE(fe.messages.empty());
 }
 
 TEST(WordsFileList, RefusesAnExactDuplicate) {
-  RecordingFrontEnd fe;
+  ScriptedFrontEnd fe;
   WordsFileList list;
   ASSERT_TRUE(list.AddToList(T("/data/stop.txt"), true, fe));
   ASSERT_TRUE(list.AddToList(T("/data/more.txt"), true, fe));
   EXPECT_FALSE(list.AddToList(T("/data/stop.txt"), false, fe));
-  EXPECT_TRUE(fe.shown.empty());
+  EXPECT_TRUE(fe.messages.empty());
   EXPECT_FALSE(list.AddToList(T("/data/stop.txt"), true, fe));
-  ASSERT_EQ(fe.shown.size(), 1u);
-  EXPECT_EQ(fe.shown[0].text, T("/data/stop.txt\r\nis already in this list. If the file has changed\r\n"
+  ASSERT_EQ(fe.messages.size(), 1u);
+  EXPECT_EQ(fe.messages[0].text, T("/data/stop.txt\r\nis already in this list. If the file has changed\r\n"
                                 "select it from the drop-down list and reload it."));
-  EXPECT_EQ(fe.shown[0].title, T("Already present"));
-  EXPECT_EQ(fe.shown[0].icon, MessageIcon::kInformation);
+  EXPECT_EQ(fe.messages[0].title, T("Already present"));
+  EXPECT_EQ(fe.messages[0].icon, MessageIcon::kInformation);
   EXPECT_EQ(list.size(), 2);
   EXPECT_EQ(list.FindInList(T("/data/stop.txt")), 1);
   EXPECT_EQ(list.FindInList(T("/data/STOP.txt")), -1);
 }
 
 TEST(WordsFileList, EmptyPathIsASuccessThatAddsNothing) {
-  RecordingFrontEnd fe;
+  ScriptedFrontEnd fe;
   WordsFileList list;
   EXPECT_TRUE(list.AddToList(Text(), true, fe));
   EXPECT_TRUE(list.empty());
@@ -52,7 +52,7 @@ TEST(WordsFileList, EmptyPathIsASuccessThatAddsNothing) {
 }
 
 TEST(WordsFileList, RemoveSelectedItem) {
-  RecordingFrontEnd fe;
+  ScriptedFrontEnd fe;
   WordsFileList list;
   list.AddToList(T("/a"), false, fe);
   list.AddToList(T("/b"), false, fe);
