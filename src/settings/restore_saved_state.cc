@@ -1,9 +1,10 @@
 #include "settings/restore_saved_state.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "settings/settings_item_reader.h"
@@ -14,7 +15,7 @@ namespace {
 
 // A settings file holds a few hundred lines at most; anything far larger is
 // no settings file, and is not read into memory whole.
-constexpr std::uintmax_t kMaxSettingsFileBytes = 16u << 20;
+constexpr size_t kMaxSettingsFileBytes = 16u << 20;
 
 // How the reading ended.
 enum class Stop { kNone, kPastEnd, kFailed };
@@ -225,28 +226,31 @@ void ItemRestorer::ReadAll() {
 
 // Reads the whole file; false with the error's description when it cannot.
 bool ReadWholeFile(const Text& path, std::string& bytes, Text& error) {
-  std::filesystem::path file = TextToPath(path);
-  std::error_code ec;
-  if (std::filesystem::is_directory(file, ec)) {
-    error = DecodeUtf8(std::strerror(EISDIR));
+  int fd = ::open(TextToPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error = DecodeUtf8(std::strerror(errno));
     return false;
   }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = DecodeUtf8(std::strerror(errno != 0 ? errno : EACCES));
-    return false;
+  char buffer[65536];
+  bool ok = true;
+  for (;;) {
+    ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      error = DecodeUtf8(std::strerror(errno));
+      ok = false;
+      break;
+    }
+    if (got == 0) break;
+    bytes.append(buffer, static_cast<size_t>(got));
+    if (bytes.size() > kMaxSettingsFileBytes) {
+      error = T("Invalid data");
+      ok = false;
+      break;
+    }
   }
-  std::uintmax_t size = std::filesystem::file_size(file, ec);
-  if (!ec && size > kMaxSettingsFileBytes) {
-    error = T("Invalid data");
-    return false;
-  }
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    error = DecodeUtf8(std::strerror(EIO));
-    return false;
-  }
-  return true;
+  ::close(fd);
+  return ok;
 }
 
 bool FileOrLinkExists(const std::filesystem::path& file) {
@@ -265,7 +269,6 @@ RestoreResult RestoreSavedState(const Text& path, SettingsModel& model, const Te
     return result;
   }
   std::string bytes;
-  errno = 0;
   if (!ReadWholeFile(source, bytes, result.lastError)) {
     result.code = kRestoreFailed;
     return result;

@@ -1,5 +1,8 @@
 #include "settings/save_state.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "settings/replace_file.h"
 #include "settings/settings_item_writer.h"
 #include "sources/path_utilities.h"
@@ -75,7 +78,12 @@ Text SaveState(const Text& path, const SettingsModel& model, const Text& stateFi
   if (target.empty()) {
     error = T("No such file or directory");
   } else {
-    error = ReplaceFileWhole(TextToPath(target), ComposeSettingsFile(model));
+    std::filesystem::path file = TextToPath(target);
+    // The state file's folder is made when it is missing; a settings file's
+    // folder is the user's choice and must exist.
+    std::error_code ec;
+    if (path.empty() && file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    error = ec ? DecodeUtf8(ec.message()) : ReplaceFileWhole(file, ComposeSettingsFile(model));
   }
   if (error.empty()) return error;
   return T("Error when attempting to save state: ") + error;

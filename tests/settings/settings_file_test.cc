@@ -505,7 +505,7 @@ TEST(RestoreSavedState, LeavesTheSettingsAloneWhenThereIsNoFile) {
 
 TEST(SaveState, UsesTheStateFileWhenNoPathIsGiven) {
   ScratchDir dir;
-  Text stateFile = PathText(dir.path() / "zova.usr");
+  Text stateFile = PathText(dir.path() / "Tolvane" / "zova.usr");
   SettingsModel m = StartUpSettings();
   m.txbFolder = T("/texts");
   ASSERT_EQ(SaveState(Text(), m, stateFile), Text());
@@ -540,9 +540,11 @@ TEST(SaveCommands, ReportEveryFailureAndKeepTheEarlierFile) {
   }
   {
     ScriptedFrontEnd fe;
-    EXPECT_FALSE(SaveSettingsToStateFile(m, PathText(dir.path() / "gone" / "zova.usr"), fe));
+    // The state file's folder is made when missing, but not through a file.
+    dir.Write("plain-file", "x");
+    EXPECT_FALSE(SaveSettingsToStateFile(m, PathText(dir.path() / "plain-file" / "Tolvane" / "zova.usr"), fe));
     ASSERT_EQ(fe.messages.size(), 1u);
-    EXPECT_EQ(fe.messages[0].text, T("Error when attempting to save state: No such file or directory"));
+    EXPECT_EQ(fe.messages[0].text, T("Error when attempting to save state: Not a directory"));
     EXPECT_EQ(fe.messages[0].title, T("Save state"));
   }
   {
@@ -574,7 +576,7 @@ TEST(SaveCommands, ReportEveryFailureAndKeepTheEarlierFile) {
   EXPECT_EQ(ReadBytes(earlier), "earlier content\r\n");
   int files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) files += entry.is_regular_file();
-  EXPECT_EQ(files, 2);  // good.zova and earlier.zova
+  EXPECT_EQ(files, 3);  // plain-file, good.zova and earlier.zova
 }
 
 TEST(SaveState, ReplacesAnEarlierFileAndKeepsItsPermissions) {
@@ -708,6 +710,52 @@ TEST(SettingsModel, DefaultsAndReinitializeLeaveWhatTheyShould) {
   ScriptedFrontEnd fe;
   ReinitializeSettings(empty, fe);
   EXPECT_TRUE(fe.questions.empty());
+}
+
+}  // namespace
+}  // namespace quenlark
+
+namespace quenlark {
+namespace {
+
+// Any damage to a file, a cut anywhere or bytes changed at random, ends in
+// a result the load command knows how to report, never in a crash.
+TEST(RestoreSavedState, SurvivesFilesCutAnywhereOrDamaged) {
+  const std::string full = Lines(kEveryItemLines);
+  ScratchDir dir;
+  for (size_t length = 0; length + 2 < full.size(); ++length) {
+    Text file = PathText(dir.Write("cut.zova", full.substr(0, length)));
+    ScriptedFrontEnd fe;
+    SettingsModel m;
+    RestoreResult r = RestoreSavedState(file, m, Text(), fe, true);
+    bool askedPastEnd = fe.questions.size() == 1 && fe.questions[0].title == T("Error restoring saved state");
+    EXPECT_TRUE(r.code == kRestoreFailed || askedPastEnd) << "cut at " << length;
+  }
+  uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+  const char kBytes[] = {'"', '\r', '\n', '-', '9', '0', 'x', ' ', '\0', '\x80'};
+  for (int round = 0; round < 2000; ++round) {
+    std::string damaged = full;
+    int changes = 1 + static_cast<int>(next() % 4);
+    for (int k = 0; k < changes; ++k) {
+      size_t at = (next() >> 8) % damaged.size();
+      char byte = kBytes[(next() >> 8) % sizeof kBytes];
+      switch ((next() >> 8) % 3) {
+        case 0: damaged[at] = byte; break;
+        case 1: damaged.insert(at, 1, byte); break;
+        default: damaged.erase(at, 1); break;
+      }
+    }
+    Text file = PathText(dir.Write("damaged.zova", damaged));
+    ScriptedFrontEnd fe;
+    SettingsModel m;
+    RestoreResult r = RestoreSavedState(file, m, Text(), fe, true);
+    EXPECT_GE(r.code, kRestored) << round;
+    EXPECT_LE(r.code, kRestoreFailed) << round;
+    EXPECT_EQ(r.code == kRestoreFailed, !r.lastError.empty()) << round;
+    EXPECT_LE(m.wordsFiles.size(), static_cast<size_t>(kMaxStoredWordsFiles)) << round;
+    EXPECT_LT(m.selectedWordsFile, static_cast<int>(m.wordsFiles.size())) << round;
+  }
 }
 
 }  // namespace
