@@ -1,0 +1,160 @@
+// The text sources of a count: one file (DoItFromFile) and a folder of files
+// (DoItFromFolder and its walk), with the checks that precede them, the
+// clipboard's checks and the remembered source names. The main window's
+// source controls are modelled in SourceBoxes; what the sources do to the
+// rest of the window goes through SourceWindowHooks, and messages, questions
+// and labels through the engine's front end.
+//
+// A count command (or a test) fills `boxes`, and the engine's settings, then
+// calls DoItFromFile in single-file mode or DoItFromFolder in folder mode,
+// and afterwards runs the engine's completion.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "base/message_catalogue.h"
+#include "base/text.h"
+#include "engine/count_engine.h"
+#include "sources/docx_document.h"
+#include "sources/file_patterns.h"
+
+namespace quenlark {
+
+enum class SourceKind { kNone, kClipboard, kFile, kFolder };
+
+// Results of DoItFromFile besides 0 (read, stopped, listed, tallied or
+// passed over) and the numbers of unexpected errors.
+enum FileResult : std::int16_t {
+  kFileDone = 0,
+  kFileInvalidName = 1,    // the name ends in "/"
+  kFileNotFound = 2,
+  kFileEmpty = 3,          // no name, or zero length
+  kFileIsOutputFile = 4,
+  kFileCancelled = 5,      // at the large-input question
+  kFileNotText = 6,
+  kFileCannotOpen = 11,
+  kFileOutputBoxFull = 12,
+  kFileDocxFailed = 13,
+  kFileDocxWriteFailed = 14,
+};
+
+inline constexpr std::int32_t kLargeInputFileSize = 200000;
+inline constexpr std::int32_t kProgressFromFileSize = 10240;
+inline constexpr std::int32_t lngClipboardLimit = 100000;
+// Folder names longer than this are abbreviated to "{Folder}" in listings.
+inline constexpr size_t kFolderAbbreviationFrom = 13;
+
+// The main window's source controls as the sources see them.
+struct SourceBoxes {
+  SourceKind source = SourceKind::kFile;  // optOnClipboard, optInFile, optFolder
+  Text inputFile;                         // txbFile(0)
+  Text outputFile;                        // txbFile(1)
+  bool disableOutputToFile = false;       // chkDisableOutputToFile
+  Text folder;                            // txbFolder
+  bool includeSubfolders = false;         // chkIncludeSubfolders
+  bool extractTextFromDocx = false;       // chkExtractTextFromDocx (settings window)
+  bool inputFileBoxVisible = true;
+
+  // Remembered across switches of the source.
+  Text rememberedFileName;
+  Text rememberedFolderName;
+  // The clipboard text taken for the current count.
+  Text storedClipboardText;
+};
+
+// The run state of a folder walk, read by the listing and the output file.
+struct FolderWalkState {
+  bool blnListingFilesOnly = false;
+  bool blnCountingFiles = false;
+  bool blnScanningFiles = false;
+  std::int32_t lngNumFilesDone = 0;
+  std::int32_t lngTotalNumFiles = 0;
+  std::int16_t intNumFolders = 0;  // folders visited, the chosen one included
+  FilePatterns patterns;
+};
+
+// Main-window operations the sources ask for. Every hook may be empty.
+struct SourceWindowHooks {
+  std::function<void(const Text&)> setCountButtonCaption;
+  std::function<void()> refreshWindow;
+  // Hides the status labels of the main window.
+  std::function<void()> hideStatusLabels;
+  // Hides the four informational labels at the foot of the window.
+  std::function<void()> hideInformationLabels;
+  // The output element of the file button: lets the user choose an output
+  // file, which it writes into the output-file box.
+  std::function<void()> chooseOutputFile;
+  std::function<void()> enterCountingState;
+  std::function<void()> restoreNormalState;
+  std::function<void()> stopElapsedTimer;
+  std::function<void()> restartElapsedTimer;
+  // The common report of unexpected errors; when empty, a message "At
+  // <procedure> error #<n>." with the description is shown.
+  std::function<void(int number, const Text& description, const Text& procedure)> errorReport;
+};
+
+class TextSources {
+ public:
+  TextSources(CountEngine& engine, const MessageCatalogue* catalogue = nullptr);
+
+  SourceBoxes boxes;
+  FolderWalkState walk;
+  DocxState docx;
+  SourceWindowHooks window;
+
+  // --- One file ----------------------------------------------------------
+  // Validates, classifies and reads the file named in the input box into the
+  // engine (FileResult or an error number). In folder mode unsuitable files
+  // are passed over silently and the pass flags decide whether the file is
+  // only listed, tallied or read.
+  std::int16_t DoItFromFile();
+  // The message for results 1 to 4 of a single-file count.
+  void ReportInputFileProblem(std::int16_t code);
+  // 0 when the file is usable, 1 when the path ends in "/", 2 when it does
+  // not exist, 3 when it is empty; refreshes the size labels.
+  std::int16_t CheckInputFileName(const Text& path);
+  void ShowFileSize();
+  void ShowTextSize(std::int32_t characters);
+
+  // --- A folder ------------------------------------------------------------
+  // The checks of the folder and the output file before a folder count.
+  bool CheckFolderSource();
+  // Tallies the accepted files, then (unless only listing) scans them.
+  // True when the scanning pass has run, also when it was stopped.
+  bool DoItFromFolder();
+  // Walks one folder: its files in name order, then its subfolders.
+  void ScanFolder(const Text& folder);
+  // "List files to be scanned".
+  void ListFilesToBeScanned();
+  // The folder progress bar after `done` of `total` files.
+  static Text FolderProgressBarText(std::int32_t done, std::int32_t total);
+  // The full path of a file of the folder walk, and the path as listings
+  // show it (with "{Folder}" for a long folder name).
+  Text FolderFilePath(const Text& folder, const Text& name) const;
+  Text ShownPath(const Text& path) const;
+
+  // --- Choosing a source, the clipboard -----------------------------------
+  // What choosing a source does to the remembered names and the results.
+  void SelectSource(SourceKind kind);
+  // Whether the chosen source has text (run before anything else).
+  bool CheckSourceReady(const Text& clipboardText);
+  // Takes the clipboard's text for the count, within the limit.
+  bool GetClipboardText(const Text& clipboardText);
+
+ private:
+  Text Catalogue(int n) const;
+  void ReportError(int number, const Text& description);
+  std::int16_t ReadFileLines(const Text& path, std::int16_t lineEndType, bool& utf8, std::int64_t length,
+                             bool isDocx, const Text& extension);
+  void EndWithinFileProgress();
+
+  CountEngine& engine_;
+  const MessageCatalogue* catalogue_;
+};
+
+// The path of the first clipboard manager found on PATH (copyq, diodon,
+// xclipboard, ...), or empty when there is none.
+Text FindClipboardViewer();
+
+}  // namespace quenlark
