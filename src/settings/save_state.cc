@@ -9,6 +9,27 @@
 
 namespace quenlark {
 
+namespace {
+
+bool InRange(int value, int low, int high) { return value >= low && value <= high; }
+
+// True when every list value of the model is one that its list shows, so
+// that the file reads back to the same settings.
+bool FitsTheLists(const SettingsModel& m) {
+  const CountSettings& c = m.count;
+  return InRange(c.intShortWordSize, 2, 20) && InRange(c.intLongWordSize, 20, 80) && c.intLongWordSize % 10 == 0 &&
+         InRange(c.intMinNumWordsInPhrase, kMinPhraseLength, kMaxPhraseLength) &&
+         InRange(c.intMaxNumWordsInPhrase, kMinPhraseLength, kMaxPhraseLength) &&
+         InRange(c.intMFPThresholdFrequency, kMinThresholdFrequency, kMaxThresholdFrequency) &&
+         InRange(m.cboDisplayFormat, 0, kNumDisplayFormats - 1) && InRange(m.cboWordOrder, 0, kNumWordOrders - 1) &&
+         InRange(m.cboCommonWordsLanguages, -1, kNumLanguageListEntries - 1) &&
+         m.wordsFiles.size() <= static_cast<size_t>(kMaxStoredWordsFiles) &&
+         InRange(m.selectedWordsFile, -1, static_cast<int>(m.wordsFiles.size()) - 1) &&
+         InRange(static_cast<int>(m.source), 0, 2) && InRange(static_cast<int>(m.filterButton), 0, 2);
+}
+
+}  // namespace
+
 Text StateFilePath() { return GetAppDataFolder(T("zova.usr"), T("Tolvane")); }
 
 std::string ComposeSettingsFile(const SettingsModel& m) {
@@ -77,6 +98,8 @@ Text SaveState(const Text& path, const SettingsModel& model, const Text& stateFi
   Text error;
   if (target.empty()) {
     error = T("No such file or directory");
+  } else if (!FitsTheLists(model)) {
+    error = T("Invalid data");
   } else {
     std::filesystem::path file = TextToPath(target);
     // The state file's folder is made when it is missing; a settings file's

@@ -25,7 +25,9 @@ std::string ComposeSettingsFile(const SettingsModel& model);
 // Writes `model` to the file at `path`, or to `stateFile` when `path` is
 // empty, replacing the file whole (a failure leaves an earlier file as it
 // was). Returns the empty text on success, else "Error when attempting to
-// save state: " followed by the error's description.
+// save state: " followed by the error's description. A model with a value
+// that its list cannot show (a long-word size of 45, a display format of
+// 13) is not written: the file would not read back to it ("Invalid data").
 Text SaveState(const Text& path, const SettingsModel& model, const Text& stateFile);
 
 }  // namespace quenlark

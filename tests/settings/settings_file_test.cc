@@ -579,6 +579,27 @@ TEST(SaveCommands, ReportEveryFailureAndKeepTheEarlierFile) {
   EXPECT_EQ(files, 3);  // plain-file, good.zova and earlier.zova
 }
 
+TEST(SaveState, RefusesSettingsThatWouldNotReadBack) {
+  struct Case { const char* name; std::function<void(SettingsModel&)> change; };
+  const Case kCases[] = {
+      {"long words 45", [](SettingsModel& m) { m.count.intLongWordSize = 45; }},
+      {"short words 1", [](SettingsModel& m) { m.count.intShortWordSize = 1; }},
+      {"phrases of 26", [](SettingsModel& m) { m.count.intMaxNumWordsInPhrase = 26; }},
+      {"frequency 0", [](SettingsModel& m) { m.count.intMFPThresholdFrequency = 0; }},
+      {"format 13", [](SettingsModel& m) { m.cboDisplayFormat = 13; }},
+      {"selection beyond the words files", [](SettingsModel& m) { m.selectedWordsFile = 0; }},
+      {"100 words files", [](SettingsModel& m) { m.wordsFiles.assign(100, T("/w.txt")); }},
+  };
+  ScratchDir dir;
+  std::filesystem::path file = dir.Write("kept.zova", "kept\r\n");
+  for (const Case& c : kCases) {
+    SettingsModel m = StartUpSettings();
+    c.change(m);
+    EXPECT_EQ(SaveState(PathText(file), m, Text()), T("Error when attempting to save state: Invalid data")) << c.name;
+    EXPECT_EQ(ReadBytes(file), "kept\r\n") << c.name;
+  }
+}
+
 TEST(SaveState, ReplacesAnEarlierFileAndKeepsItsPermissions) {
   ScratchDir dir;
   std::filesystem::path file = dir.Write("keep.zova", "old\r\n");
