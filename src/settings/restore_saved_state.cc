@@ -1,6 +1,7 @@
 #include "settings/restore_saved_state.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -226,9 +227,17 @@ void ItemRestorer::ReadAll() {
 
 // Reads the whole file; false with the error's description when it cannot.
 bool ReadWholeFile(const Text& path, std::string& bytes, Text& error) {
-  int fd = ::open(TextToPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+  // Opened without waiting, so that a named pipe given as the file cannot
+  // hold the program; only a regular file is read.
+  int fd = ::open(TextToPath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     error = DecodeUtf8(std::strerror(errno));
+    return false;
+  }
+  struct stat info;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    error = S_ISDIR(info.st_mode) ? DecodeUtf8(std::strerror(EISDIR)) : T("Invalid data");
+    ::close(fd);
     return false;
   }
   char buffer[65536];

@@ -2,6 +2,7 @@
 // every item, files that end early or hold values the controls refuse, and
 // the messages of the save and load commands.
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <fstream>
@@ -501,6 +502,12 @@ TEST(RestoreSavedState, LeavesTheSettingsAloneWhenThereIsNoFile) {
   RestoreResult r = RestoreSavedState(PathText(dir.path()), m, Text(), fe, true);
   EXPECT_EQ(r.code, kRestoreFailed);
   EXPECT_EQ(r.lastError, T("Is a directory"));
+  // Nor can a named pipe, which must not keep the program waiting.
+  std::filesystem::path pipe = dir.path() / "pipe.zova";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  r = RestoreSavedState(PathText(pipe), m, Text(), fe, true);
+  EXPECT_EQ(r.code, kRestoreFailed);
+  EXPECT_EQ(r.lastError, T("Invalid data"));
 }
 
 TEST(SaveState, UsesTheStateFileWhenNoPathIsGiven) {
