@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "engine/character_rules.h"
 #include "sources/file_patterns.h"
 
 namespace quenlark {
@@ -77,7 +78,7 @@ Text GetFileName(const Text& path, bool lowerCase) {
   size_t slash = LastSlash(path);
   if (slash == Text::npos) return Text();
   Text name = path.substr(slash + 1);
-  return lowerCase ? ToLower(name) : name;
+  return lowerCase ? LowerCaseFull(name) : name;
 }
 
 Text GetFileExtension(const Text& path, bool lowerCase) {
@@ -86,7 +87,7 @@ Text GetFileExtension(const Text& path, bool lowerCase) {
   size_t period = name.rfind(U'.');
   if (period == Text::npos) return Text();
   Text extension = name.substr(period + 1);
-  return lowerCase ? ToLower(extension) : extension;
+  return lowerCase ? LowerCaseFull(extension) : extension;
 }
 
 Text GetFolderPart(const Text& path) {
