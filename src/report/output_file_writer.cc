@@ -184,4 +184,9 @@ bool TestOutputFileWritable(const std::filesystem::path& path, FileError& error)
   return true;
 }
 
+Text OutputFileTestFailureText(const FileError& error) {
+  return T("Error: ") + error.description + T("\r\n\r\nIf the output file is open in Excel then it must first be closed\r\n") +
+         T("or a different file should be specified as the output file.");
+}
+
 }  // namespace quenlark

@@ -69,4 +69,8 @@ class OutputFileWriter {
 // folder that can be written. Returns false with `error` set otherwise.
 bool TestOutputFileWritable(const std::filesystem::path& path, FileError& error);
 
+// What the output box says when the output file failed that test before a
+// count (the count then does not run).
+Text OutputFileTestFailureText(const FileError& error);
+
 }  // namespace quenlark

@@ -134,6 +134,9 @@ TEST(OutputFileWriter, TheWritableTestNeverEmptiesTheFile) {
   EXPECT_FALSE(TestOutputFileWritable(UnwritableFolder(scratch) / "new.txt", error));
   EXPECT_EQ(error.number, kPermissionDeniedError);
   EXPECT_EQ(error.description, U"Permission denied");
+  EXPECT_EQ(OutputFileTestFailureText(error),
+            U"Error: Permission denied\r\n\r\nIf the output file is open in Excel then it must first be closed\r\n"
+            U"or a different file should be specified as the output file.");
 }
 
 }  // namespace
