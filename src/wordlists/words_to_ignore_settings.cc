@@ -35,7 +35,7 @@ bool WordsToIgnoreSettings::AttemptToReadWords() {
     } else {
       SetPathToCWDs_Eng();
     }
-    loadedWordsFile_.clear();
+    // The words in force, if any, are still those of LoadedWordsFile.
     return false;
   }
   ReadWordsResult result = ReadWords(engine_, list_, hooks_);
@@ -108,17 +108,20 @@ void WordsToIgnoreSettings::AddWordsFile(const std::function<std::optional<Text>
     return;
   }
   if (!list_.AddToList(*path, true, frontEnd_)) return;
-  if (!AttemptToReadWords()) list_.RemoveSelectedItem();
+  if (!AttemptToReadWords()) {
+    list_.RemoveSelectedItem();
+    ShowLoadedFile();
+  }
   SetWordsToIgnoreNotice();
 }
 
 void WordsToIgnoreSettings::LoadSelectedFile() {
   if (AttemptToReadWords()) {
     SyncLanguageWithWordsFile();
-    SetWordsToIgnoreNotice();
   } else {
-    list_.ClearSelection();
+    ShowLoadedFile();
   }
+  SetWordsToIgnoreNotice();
 }
 
 void WordsToIgnoreSettings::RemoveSelectedFile() {
@@ -189,12 +192,19 @@ void WordsToIgnoreSettings::ChooseLanguage(int index) {
     focus_ = WordsFocus::kSaveButton;
     return;
   }
-  if (!AttemptToReadWords()) list_.RemoveSelectedItem();
-  // The list shows the language whose words are in force: none when the
-  // file could not be read.
-  SyncLanguageWithWordsFile();
+  if (AttemptToReadWords()) {
+    SyncLanguageWithWordsFile();
+  } else {
+    list_.RemoveSelectedItem();
+    ShowLoadedFile();
+  }
   SetWordsToIgnoreNotice();
   focus_ = WordsFocus::kSaveButton;
+}
+
+void WordsToIgnoreSettings::ShowLoadedFile() {
+  list_.Select(list_.FindInList(loadedWordsFile_));
+  SyncLanguageWithWordsFile();
 }
 
 void WordsToIgnoreSettings::SwitchOffFileWords() { lists().lngNumWordsToIgnore = 0; }

@@ -64,11 +64,13 @@ class WordsToIgnoreSettings {
   IgnoreLists& lists() { return engine_.ignoreLists; }
 
   // --- Operations -----------------------------------------------------
-  // Reads the selected file of the list. False, with LoadedWordsFile
-  // emptied, when nothing is selected or the file is missing (reported once
-  // start-up has completed, else the English common-word file is added and
-  // selected instead). False as well when the file was refused or reading
-  // was stopped; true when its words are now in force.
+  // Reads the selected file of the list; true when its words are now in
+  // force and it is LoadedWordsFile. False when nothing is selected
+  // (LoadedWordsFile is then emptied), when the file is missing (reported
+  // once start-up has completed; during start-up the English common-word
+  // file is selected instead), when it was refused (the words loaded before
+  // stay in force) or when the reading was stopped (no file words are then
+  // in force and LoadedWordsFile is emptied).
   bool AttemptToReadWords();
 
   // Adds the English common-word file of the program folder to the list (or
@@ -108,6 +110,9 @@ class WordsToIgnoreSettings {
  private:
   // Words of the file list no longer in force.
   void SwitchOffFileWords();
+  // After a failed reading: the list selects the file whose words are
+  // still in force (none when there is none) and the language list follows.
+  void ShowLoadedFile();
 
   CountEngine& engine_;
   FrontEnd& frontEnd_;

@@ -89,6 +89,7 @@ TEST(AddWordsFile, ARefusedFileLeavesTheListAndTheWordsInForce) {
   EXPECT_EQ(h.lists.lngNumWordsToIgnore, 1);
   EXPECT_EQ(h.lists.WordsToIgnore[0], T("alpha"));
   EXPECT_EQ(h.settings.loadedWordsFile(), P(good));
+  EXPECT_EQ(h.settings.wordsFileList().SelectedPath(), P(good));
 }
 
 TEST(AddWordsFile, ADuplicateIsRefusedWithoutReading) {
@@ -229,13 +230,16 @@ TEST(LoadOrRemove, TheThreeChoices) {
   EXPECT_EQ(h.lists.lngNumWordsToIgnore, 1);
   EXPECT_EQ(h.settings.loadedWordsFile(), P(a));
 
-  // Load of a file that has gone: reported, selection cleared.
+  // Load of a file that has gone: reported; the list goes back to the file
+  // whose words are still in force.
   h.settings.SetStartUpCompleted(true);
   std::filesystem::remove(b);
   h.settings.wordsFileList().Select(1);
   h.settings.LoadSelectedFile();
   EXPECT_EQ(h.fe.messages.back().title, T("File not found"));
-  EXPECT_FALSE(h.settings.wordsFileList().HasSelection());
+  EXPECT_EQ(h.settings.wordsFileList().SelectedPath(), P(a));
+  EXPECT_EQ(h.settings.loadedWordsFile(), P(a));
+  EXPECT_EQ(h.lists.lngNumWordsToIgnore, 1);
 
   // Remove: the entry goes and no file words are in force.
   h.settings.wordsFileList().Select(0);
