@@ -27,6 +27,8 @@ struct CompletionHooks {
   // The folder count scanned no file: the driver's "No scanable files"
   // message is the caller's; returning true stops the completion.
   std::function<bool()> NoFilesScanned;
+  // The result filter is active: the result labels then show no counts.
+  std::function<bool()> FilterActive;
 };
 
 enum class CompletionResult {
@@ -41,7 +43,8 @@ enum class CompletionResult {
 // when a stop was requested and phrases were found.
 CompletionResult CompleteCount(CountEngine& engine, const CompletionHooks& hooks);
 
-// Counts a clipboard text as one text. Returns false (after the "Invalid
+// Counts a clipboard text as one text; the caller has run BeginCount and
+// runs CompleteCount afterwards. Returns false (after the "Invalid
 // input" message) when one of the first 3000 characters is a control
 // character other than tab, line feed, form feed and carriage return.
 bool DoItFromClipboard(CountEngine& engine, TextView text);

@@ -23,6 +23,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/count_settings.h"
@@ -112,17 +114,22 @@ class CountEngine {
   void ComputePhraseStatistics();
   void BuildFrequencyChain();
 
+  // Observers for tests and diagnostics: every word the scanner hands to
+  // phrase assembly, and every phrase counted, in order. Empty by default.
+  std::function<void(const Text&)> onWord;
+  std::function<void(const Text&)> onPhraseCounted;
+
   // Yields to the front end; a stop request there sets state.blnStop.
   void YieldToWindowSystem();
   // Clears blnStop and tells the front end that the stop was handled.
   void ClearStop();
 
  private:
-  struct WordInfo;
-  WordInfo& InfoOf(uint32_t wordId);
-  bool ClassifyWord(TextView lowered);
+  bool ClassifyWord(const Text& lowered);
+  bool WordIdIgnored(uint32_t wordId);
   void DeliverWord(const Text& word);
-  void CountWindow(int length);
+  void CountPhraseNode(uint32_t node);
+  void ResetWordCaches();
 
   FrontEnd& frontEnd_;
   PatternMatcher matcher_;
@@ -135,8 +142,10 @@ class CountEngine {
   std::vector<uint32_t> windowWords_;   // ring of the last words, newest last
   std::vector<uint32_t> suffixNodes_;   // suffixNodes_[L] = node of the last L words
   std::vector<uint32_t> nextSuffixNodes_;
-  std::vector<int32_t> windowLengths_;  // characters of the last L words joined
   std::vector<uint8_t> wordState_;      // per word id: 0 unknown, 1 kept, 2 ignored
+  std::vector<uint8_t> windowIgnored_;  // flags of the words in windowWords_
+  // Whether a lower-cased word is a word to ignore, as first decided.
+  std::unordered_map<Text, bool> ignoreCache_;
 };
 
 }  // namespace quenlark

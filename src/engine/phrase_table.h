@@ -58,6 +58,8 @@ class FileNameList {
   Text Path(int32_t n) const;
   // Appends a path and returns its number.
   int32_t Add(const Text& path);
+  // Stores the path of file number n, growing the list when needed.
+  void Set(int32_t n, const Text& path);
 
  private:
   std::vector<Text> paths_;
@@ -96,6 +98,9 @@ class PhraseTable {
   uint32_t FindChildNode(uint32_t parent, uint32_t wordId) const;
   // Counts the phrase of a node (see Count).
   bool CountNode(uint32_t node, const int32_t* fileNumber);
+  // The length in characters and the text of a node's phrase.
+  uint32_t NodeLength(uint32_t node) const { return nodeLength_[node]; }
+  Text NodeText(uint32_t node) const;
 
   // --- Reading, by 1-based position ------------------------------------
   Text Phrase(int32_t i) const;
@@ -147,7 +152,6 @@ class PhraseTable {
   uint32_t RecordAt(int32_t i) const;
   void GrowChildren();
   void WordsOfNode(uint32_t node, std::vector<uint32_t>& out) const;
-  Text NodeText(uint32_t node) const;
   const Text& WordKey(uint32_t wordId) const;
   void AddFileOccurrence(uint32_t record, int32_t fileNumber, bool isNew);
 
@@ -179,9 +183,9 @@ class PhraseTable {
   mutable std::vector<uint32_t> order_;
   mutable bool orderValid_ = true;
   std::vector<uint8_t> listed_;  // by record
-  std::vector<int32_t> rank_;    // by position
-  std::vector<int32_t> next_;    // by position
-  std::vector<float> fileFraction_;  // by position
+  mutable std::vector<int32_t> rank_;    // by position
+  mutable std::vector<int32_t> next_;    // by position
+  mutable std::vector<float> fileFraction_;  // by position
 };
 
 }  // namespace quenlark

@@ -1,0 +1,150 @@
+#include "engine/count_engine.h"
+
+#include <algorithm>
+
+#include "base/number_format.h"
+#include "engine/character_rules.h"
+
+namespace quenlark {
+
+CountEngine::CountEngine(FrontEnd& frontEnd)
+    : output(&frontEnd), labels(&frontEnd), frontEnd_(frontEnd) {
+  BeginCount();
+  state.blnListingAfterStop = false;
+}
+
+void CountEngine::YieldToWindowSystem() {
+  frontEnd_.Yield();
+  if (frontEnd_.StopRequested()) state.blnStop = true;
+}
+
+void CountEngine::ClearStop() {
+  state.blnStop = false;
+  frontEnd_.StopHandled();
+}
+
+void CountEngine::ResetWordCaches() {
+  wordState_.clear();
+  ignoreCache_.clear();
+}
+
+void CountEngine::BeginCount() {
+  settings.AllowedExtraChars = BuildAllowedExtraChars(settings);
+  settings.blnThereAreWordsToIgnore = ignoreLists.ThereAreWordsToIgnore();
+  state.IgnoreMode = DeriveIgnoreMode(settings);
+  state.blnReadingWords = false;
+  state.blnCharacterEntitiesPossible = false;
+  state.blnListingAfterStop = false;
+  state.lngTotalNumOccurrences = 0;
+  windowSize_ = std::clamp<int>(settings.intMaxNumWordsInPhrase, 1, 255);
+  windowFill_ = 0;
+  windowWords_.assign(static_cast<size_t>(windowSize_), 0);
+  windowIgnored_.assign(static_cast<size_t>(windowSize_), 0);
+  suffixNodes_.assign(static_cast<size_t>(windowSize_) + 1, PhraseTable::kRootNode);
+  ResetWordCaches();
+}
+
+void CountEngine::ResetPhraseTable() {
+  table.Reset();
+  fileNameList.Clear();
+  state.lngNumWords = 0;
+  windowFill_ = 0;
+  ResetWordCaches();
+}
+
+void CountEngine::NoteCurrentFile() {
+  if (state.strCurrentInputFile != fileNameList.Path(state.lngCurrentFileNumber)) {
+    ++state.lngCurrentFileNumber;
+    fileNameList.Set(state.lngCurrentFileNumber, state.strCurrentInputFile);
+  }
+}
+
+void CountEngine::CountPhraseNode(uint32_t node) {
+  if (!state.blnReadingWords &&
+      static_cast<int32_t>(table.NodeLength(node)) > intMaxPermittedWordLength)
+    return;
+  bool wasEmpty = table.size() == 0;
+  bool isNew;
+  if (state.blnReadingWords) {
+    isNew = table.CountNode(node, nullptr);
+  } else {
+    if (state.blnSourceIsFolder) NoteCurrentFile();
+    isNew = table.CountNode(node, &state.lngCurrentFileNumber);
+  }
+  state.lngNumWords = table.size();
+  if (onPhraseCounted) onPhraseCounted(table.NodeText(node));
+  if (wasEmpty) {
+    labels.SetVisible(StatusLabel::kNumberOfWords, true);
+    return;
+  }
+  if (!isNew) {
+    YieldToWindowSystem();
+    return;
+  }
+  if (state.blnReadingWords && state.lngNumWords % 10 == 0)
+    labels.SetCaption(StatusLabel::kNumberOfWords,
+                      T("Number of words read so far: ") + GroupedInteger(state.lngNumWords));
+}
+
+void CountEngine::AddWordToList(TextView phrase) {
+  if (phrase.empty()) return;
+  uint32_t node = PhraseTable::kRootNode;
+  size_t from = 0;
+  while (from <= phrase.size()) {
+    size_t blank = phrase.find(U' ', from);
+    if (blank == TextView::npos) blank = phrase.size();
+    node = table.ChildNode(node, table.WordId(Text(phrase.substr(from, blank - from))));
+    from = blank + 1;
+  }
+  CountPhraseNode(node);
+}
+
+void CountEngine::SortPhrasesByKey() { table.SortPhrasesByKey(); }
+
+void CountEngine::MarkListedPhrases() {
+  state.intThresholdFrequency = settings.intMFPThresholdFrequency;
+  table.MarkListedPhrases(state.intThresholdFrequency);
+}
+
+bool CountEngine::ExcludeRedundantSubphrases() {
+  return table.ExcludeRedundantSubphrases([this] {
+    YieldToWindowSystem();
+    return state.blnStop;
+  });
+}
+
+void CountEngine::ComputePhraseStatistics() {
+  RunState& st = state;
+  st.lngNumWordsIncluded = 0;
+  st.lngNumWordsExcluded = 0;
+  st.lngNumOccurrences = 0;
+  st.lngMaxFrequency = 0;
+  st.lngMaxNumFiles = 0;
+  st.intMaxWordLengthFound = 0;
+  st.intNumWordsInLongestPhrase = 0;
+  for (int32_t i = 1; i <= table.size(); ++i) {
+    if (!table.Listed(i)) {
+      ++st.lngNumWordsExcluded;
+      continue;
+    }
+    ++st.lngNumWordsIncluded;
+    st.lngNumOccurrences += table.Frequency(i);
+    st.lngMaxFrequency = std::max(st.lngMaxFrequency, table.Frequency(i));
+    st.lngMaxNumFiles = std::max(st.lngMaxNumFiles, table.NumberOfFiles(i));
+    st.intMaxWordLengthFound =
+        static_cast<int16_t>(std::max<int32_t>(st.intMaxWordLengthFound, table.PhraseLength(i)));
+    st.intNumWordsInLongestPhrase = static_cast<int16_t>(
+        std::max<int32_t>(st.intNumWordsInLongestPhrase, table.NumberOfWordsIn(i)));
+  }
+  YieldToWindowSystem();
+}
+
+void CountEngine::BuildFrequencyChain() {
+  state.lngFirstFreq = table.BuildFrequencyChain(settings.chkSortByNumberOfFiles);
+  if (state.lngFirstFreq == 0) return;
+  // A progress dot for every thousand ranks linked.
+  for (int32_t r = 1000; r < state.lngNumWordsIncluded; r += 1000) output.OutputToTxb(U" .");
+  if (state.blnStartUpCompleted) YieldToWindowSystem();
+}
+
+}  // namespace quenlark
