@@ -67,6 +67,10 @@ struct RestoreResult {
 // selection, sets the language list to "[No language selected]" and the
 // mode to allowing phrases of words to ignore. Loading a settings file from
 // the settings window does not offer it.
+//
+// The restored folder and input file also become the main window's
+// remembered folder and file names; that is the caller's to do, since the
+// model holds no run state.
 RestoreResult RestoreSavedState(const Text& path, SettingsModel& model, const Text& stateFile,
                                 FrontEnd& frontEnd, bool offerToLoadWordsFile,
                                 const RestoreHooks& hooks = {});
