@@ -133,6 +133,9 @@ class CountEngine {
 
   FrontEnd& frontEnd_;
   PatternMatcher matcher_;
+  // The comment region being skipped was found at the scan position (not
+  // carried over from the previous line).
+  bool regionOpensHere_ = false;
   std::vector<bool> wordFlags_;
 
   // The phrase windows: the words received since the last reset (at most

@@ -176,7 +176,11 @@ void CountEngine::SkipComment() {
     st.lngLP = static_cast<int32_t>(p) + 1;
     return;
   }
-  size_t found = FindIgnoringCase(st.strLine, ToLower(end), at);
+  // A region that opens here ends after its start marker: the end marker
+  // "php" must not be found inside "<?php", nor "*/" inside "/*/".
+  size_t from = at;
+  if (regionOpensHere_) from += st.CommentStartMarkers[static_cast<size_t>(i)].size();
+  size_t found = FindIgnoringCase(st.strLine, ToLower(end), from);
   if (found != Text::npos) {
     st.lngLP = static_cast<int32_t>(found + end.size()) + 1;
     st.intWithinComment = -1;
@@ -240,9 +244,14 @@ void CountEngine::ScanLine() {
   while (st.lngLP < static_cast<int32_t>(st.strLine.size())) {
     if (st.blnStartUpCompleted) YieldToWindowSystem();
     if (st.blnCommentsPossible) {
-      if (st.intWithinComment == -1) st.intWithinComment = FindCommentStart();
+      regionOpensHere_ = false;
+      if (st.intWithinComment == -1) {
+        st.intWithinComment = FindCommentStart();
+        regionOpensHere_ = true;
+      }
       while (st.intWithinComment >= 0) {
         SkipComment();
+        regionOpensHere_ = true;
         if (st.lngLP > static_cast<int32_t>(st.strLine.size())) return;
         if (TextView(st.strLine).substr(static_cast<size_t>(st.lngLP - 1)) == U" ") {
           st.intWithinComment = -1;
