@@ -35,14 +35,14 @@ Text WithoutTrailingSlashes(Text path) {
 bool IsSameOrBelow(const Text& inner, const Text& outer) {
   Text a = WithoutTrailingSlashes(inner), b = WithoutTrailingSlashes(outer);
   if (a == b) return true;
-  if (a.size() > b.size() && a.compare(0, b.size(), b) == 0 && (b == U"/" || a[b.size()] == U'/')) return true;
-  std::error_code ec;
-  fs::path innerPath = fs::weakly_canonical(TextToPath(a), ec);
-  if (ec) return false;
-  fs::path outerPath = fs::weakly_canonical(TextToPath(b), ec);
-  if (ec) return false;
-  auto [outerEnd, innerAt] = std::mismatch(outerPath.begin(), outerPath.end(), innerPath.begin(), innerPath.end());
-  return outerEnd == outerPath.end();
+  std::error_code ec1, ec2;
+  fs::path innerPath = fs::weakly_canonical(TextToPath(a), ec1);
+  fs::path outerPath = fs::weakly_canonical(TextToPath(b), ec2);
+  if (ec1 || ec2) {
+    return a.size() > b.size() && a.compare(0, b.size(), b) == 0 && (b == U"/" || a[b.size()] == U'/');
+  }
+  auto mismatch = std::mismatch(outerPath.begin(), outerPath.end(), innerPath.begin(), innerPath.end());
+  return mismatch.first == outerPath.end();
 }
 
 LabelState FolderBarLabel(const Text& caption) {
