@@ -50,6 +50,7 @@ Text GetExtraWords(Text& box, std::vector<Text>& words) {
     pos = end;
   }
   std::sort(words.begin(), words.end());
+  if (words.size() > kMaxExtraWords) words.resize(kMaxExtraWords);
   Text joined;
   for (const Text& word : words) {
     if (!joined.empty()) joined += U' ';
@@ -86,6 +87,10 @@ bool CheckAllowedExtraChars(const Text& box, const Text& allowedExtraChars, Fron
     return false;
   }
   return true;
+}
+
+bool CheckAllowedExtraChars(const Text& box, const CountSettings& settings, FrontEnd& frontEnd) {
+  return CheckAllowedExtraChars(box, BuildAllowedExtraChars(settings), frontEnd);
 }
 
 }  // namespace quenlark

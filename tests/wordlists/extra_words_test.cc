@@ -84,3 +84,20 @@ TEST(CheckAllowedExtraChars, ReportsTheFirstCharacterNoWordCanHold) {
 
 }  // namespace
 }  // namespace quenlark
+
+namespace quenlark {
+namespace {
+
+TEST(CheckAllowedExtraChars, FollowsTheCountSettingsBoxes) {
+  CountSettings settings;  // hyphens only
+  testing::ScriptedFrontEnd fe;
+  EXPECT_FALSE(CheckAllowedExtraChars(T("co-op o'clock"), settings, fe));
+  ASSERT_EQ(fe.messages.size(), 1u);
+  EXPECT_EQ(fe.messages[0].text.substr(0, 17), T("The character '''"));
+  settings.chkAllowWordsWithApostrophes = true;
+  EXPECT_TRUE(CheckAllowedExtraChars(T("co-op o'clock"), settings, fe));
+  EXPECT_EQ(fe.messages.size(), 1u);
+}
+
+}  // namespace
+}  // namespace quenlark
