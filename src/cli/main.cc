@@ -1,7 +1,164 @@
-// quenlark-cli: the phrase counter without windows.
+// quenlark-cli: the phrase counter without windows. It fills the same
+// settings the two windows hold (from a settings file and the options),
+// runs the same count command, and prints what the main window's output box
+// would hold at the end, without the box's size limit.
+#include <unistd.h>
+
+#include <clocale>
 #include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+#include "base/message_catalogue.h"
+#include "base/program_folder.h"
+#include "cli/cli_front_end.h"
+#include "cli/cli_options.h"
+#include "count/count_command.h"
+#include "count/count_session.h"
+#include "settings/settings_commands.h"
+#include "sources/path_utilities.h"
+
+namespace quenlark::cli {
+namespace {
+
+constexpr int kExitCounted = 0;
+constexpr int kExitRefused = 1;
+constexpr int kExitUsage = 2;
+
+// The overwrite question of an existing output file is answered OK: the
+// proposed path stands.
+class AcceptingInputBox : public InputBox {
+ public:
+  Text AskForText(const Text& prompt, const Text& title, const Text& proposed) override { return proposed; }
+};
+
+bool ReadClipboardInput(const ClipboardInput& input, Text& text) {
+  std::string bytes;
+  if (input.path == "-") {
+    bytes.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+  } else {
+    std::ifstream in(input.path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream content;
+    content << in.rdbuf();
+    if (in.bad()) return false;
+    bytes = content.str();
+  }
+  text = DecodeUtf8(bytes);
+  return true;
+}
+
+// The output box's CR LF line breaks become "\n" on standard output.
+std::string StandardOutputText(const Text& box) {
+  Text out;
+  out.reserve(box.size());
+  for (size_t i = 0; i < box.size(); ++i) {
+    if (box[i] == U'\r' && i + 1 < box.size() && box[i + 1] == U'\n') continue;
+    out.push_back(box[i]);
+  }
+  return EncodeUtf8(out);
+}
+
+// The words-to-ignore file list and the extra words of the settings take
+// effect, as when the settings window has been used: the selected file (or
+// the one named by --words-file, or the language's common-word file) is
+// read, and the extra-words box is normalised.
+void ApplyWordsToIgnore(const CliRequest& request, SettingsModel& model, CountSession& session) {
+  WordsToIgnoreSettings& words = session.wordsToIgnore;
+  words.SetStartUpCompleted(true);
+  words.wordsFileList().Assign(model.wordsFiles, model.selectedWordsFile);
+  words.SetLanguageIndex(model.cboCommonWordsLanguages);
+  if (request.wordsFile) {
+    Text path = DecodeUtf8(*request.wordsFile);
+    WordsFileList& list = words.wordsFileList();
+    int index = list.FindInList(path);
+    if (index < 0 && !list.full() && list.AddToList(path, false, session.frontEnd()))
+      index = list.FindInList(path);
+    list.Select(index);
+  }
+  if (request.language) {
+    words.ChooseLanguage(*request.language);
+  } else if (words.wordsFileList().HasSelection()) {
+    words.AttemptToReadWords();
+    words.SyncLanguageWithWordsFile();
+  }
+  if (auto mode = words.TakeRequestedMode(); mode && !request.ignoreMode) {
+    CountSettings& c = model.count;
+    c.blnAllowPhrasesConsistingOnlyOfWordsToIgnore = *mode == 1;
+    c.blnExcludePhrasesConsistingOnlyOfWordsToIgnore = *mode == 2;
+    c.blnStripPhrases = *mode == 3;
+    c.blnExcludePhrasesContainingAWordToIgnore = *mode == 4;
+  }
+  model.wordsFiles = words.wordsFileList().entries();
+  model.selectedWordsFile = static_cast<int16_t>(words.wordsFileList().selectedIndex());
+  model.cboCommonWordsLanguages = static_cast<int16_t>(words.languageIndex());
+
+  // The extra-words box loses the focus: its words take effect. A character
+  // that is not allowed is reported by the count's own check, which then
+  // refuses the count.
+  words.ExtraWordsLostFocus(model.txbWordsToIgnoreOrCount, model.count.chkCaseSignificant,
+                            BuildAllowedExtraChars(model.count), false);
+  words.SetWordsToIgnoreNotice();
+}
+
+int Run(int argc, char** argv) {
+  CliRequest request;
+  if (std::optional<int> exit = ParseCommandLine(argc, argv, request)) return *exit;
+
+  CliFrontEnd frontEnd(isatty(STDERR_FILENO) != 0);
+  CliFrontEnd::InstallStopHandler();
+
+  MessageCatalogue catalogue;
+  Text failure;
+  if (!LoadProgramText(catalogue, ProgramFolder(), failure)) {
+    frontEnd.ShowMessage(failure, Text(), MessageIcon::kCritical);
+    return kExitRefused;
+  }
+
+  SettingsModel model = StartUpSettings();
+  if (!request.settingsFile.empty()) {
+    int16_t code = LoadSettingsFromFile(DecodeUtf8(request.settingsFile), model, frontEnd);
+    if (code == kRestoreFileNotFound || code == kRestoredListWithoutSelection || code == kRestoreFailed)
+      return kExitRefused;
+  }
+  ApplyOverrides(request, model);
+
+  AcceptingInputBox inputBox;
+  UnlimitedListingBox listingBox(&frontEnd);
+  CountSession session(frontEnd, catalogue, inputBox, ProgramFolder(), &listingBox);
+  session.listing.lngOutputLimit = INT64_MAX;
+  ApplyWordsToIgnore(request, model, session);
+
+  if (!request.saveSettingsFile.empty() &&
+      !SaveSettingsToFile(DecodeUtf8(request.saveSettingsFile), model, frontEnd))
+    return kExitRefused;
+
+  Text clipboardText;
+  if (request.clipboard && !ReadClipboardInput(*request.clipboard, clipboardText)) {
+    frontEnd.ShowMessage(T("Cannot read ") + DecodeUtf8(request.clipboard->path), T("Invalid input"),
+                         MessageIcon::kExclamation);
+    return kExitRefused;
+  }
+
+  CountOutcome outcome = RunCountCommand(session, model, clipboardText);
+  if (outcome == CountOutcome::kRefused || outcome == CountOutcome::kDeclined) {
+    // The refusal's message is on standard error; what the box holds then
+    // (the output-file test's explanation, for one) follows on standard
+    // output.
+    std::fputs(StandardOutputText(session.engine.output.text()).c_str(), stdout);
+    return kExitRefused;
+  }
+  const Text& shown = listingBox.text().empty() ? session.engine.output.text() : listingBox.text();
+  std::fputs(StandardOutputText(shown).c_str(), stdout);
+  return kExitCounted;
+}
+
+}  // namespace
+}  // namespace quenlark::cli
 
 int main(int argc, char** argv) {
-  std::fprintf(stderr, "quenlark-cli: counting is not available yet\n");
-  return 2;
+  std::setlocale(LC_ALL, "");
+  return quenlark::cli::Run(argc, argv);
 }

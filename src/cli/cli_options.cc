@@ -1,0 +1,222 @@
+#include "cli/cli_options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <map>
+
+#include "cli/cli_front_end.h"
+
+namespace quenlark::cli {
+namespace {
+
+const std::map<std::string, int> kModes = {
+    {"allow", 1}, {"exclude-entirely", 2}, {"remove", 3}, {"exclude-containing", 4}};
+const std::map<std::string, int> kOrders = {{"frequency", 0}, {"alphabetical", 1}};
+const std::map<std::string, int> kFilterModes = {{"all", 0}, {"same-order", 1}, {"subphrase", 2}};
+// Positions of the common-words language list.
+const std::map<std::string, int> kLanguages = {{"en", 0}, {"de", 1}, {"es", 2}, {"pt", 3},
+                                               {"it", 4}, {"fr", 5}, {"all", 6}, {"none", 7}};
+const std::vector<std::string> kCharacterNames = {
+    "hyphens", "apostrophes", "underscores", "colons", "backslashes", "forwardslashes",
+    "periods", "atsigns",     "numerals",    "parentheses", "ampersands", "commas"};
+const std::vector<std::string> kTerminatorNames = {"end-of-line", "period", "double-quote", "tab",
+                                                   "comma"};
+
+std::string QuestionsHelp() {
+  std::string text = "\nQuestions the count may ask are answered without asking:\n";
+  for (const QuestionAnswer& q : AnsweredQuestions()) text += "  \"" + std::string(q.title) + "\": " + q.why + "\n";
+  text +=
+      "\nExit status: 0 when a count ran (also when nothing was found), 1 when the count was "
+      "refused, 2 for a usage error.\n";
+  return text;
+}
+
+template <typename T>
+void AddValue(CLI::App& app, const std::string& name, std::optional<T>& target, const std::string& help) {
+  app.add_option_function<T>(name, [&target](const T& value) { target = value; }, help);
+}
+
+void AddSwitch(CLI::App& app, const std::string& on, const std::string& off, std::optional<bool>& target,
+               const std::string& help) {
+  app.add_flag_callback(on, [&target] { target = true; }, help);
+  app.add_flag_callback(off, [&target] { target = false; }, "Opposite of " + on.substr(0, on.find(',')));
+}
+
+template <typename Map>
+CLI::Option* AddChoice(CLI::App& app, const std::string& name, const Map& choices, std::optional<int>& target,
+                       const std::string& help) {
+  return app
+      .add_option_function<std::string>(
+          name, [&target, &choices](const std::string& value) { target = choices.at(value); }, help)
+      ->check(CLI::IsMember(choices));
+}
+
+}  // namespace
+
+std::optional<int> ParseCommandLine(int argc, char** argv, CliRequest& request) {
+  CLI::App app{"Counts how often phrases of 2 to 25 words occur in a text, a file or a folder of files.",
+               "quenlark-cli"};
+  app.footer(QuestionsHelp());
+  app.add_option("--settings", request.settingsFile, "Load a settings file first")->check(CLI::ExistingFile);
+  app.add_option("--save-settings", request.saveSettingsFile, "Write the settings in force to a settings file");
+  app.add_option("PATH", request.inputPath, "Count this file (the single-file source)");
+  app.add_option("--folder", request.folder, "Count the files of this folder");
+  app.add_option_function<std::string>(
+      "--clipboard", [&request](const std::string& path) { request.clipboard = ClipboardInput{path}; },
+      "Count the text of this UTF-8 file as clipboard text (- reads standard input)");
+
+  AddValue(app, "--min", request.minWords, "Fewest words in a phrase (2 to 25)");
+  AddValue(app, "--max", request.maxWords, "Most words in a phrase (2 to 25)");
+  AddValue(app, "--min-freq", request.minFrequency, "Minimum frequency (1 to 20)");
+  AddChoice(app, "--mode", kModes, request.ignoreMode, "What a phrase with words to ignore becomes");
+  AddValue(app, "--format", request.displayFormat, "Display format (0 to 12)");
+  AddChoice(app, "--order", kOrders, request.wordOrder, "Order of the list");
+  AddSwitch(app, "--relative", "--absolute", request.relative, "Show relative frequencies");
+  AddSwitch(app, "--sort-by-files", "--sort-by-frequency", request.sortByFiles,
+            "Sort by number of files instead of frequency");
+  AddValue(app, "--filter", request.filterWords, "List only the phrases with these filter words");
+  AddChoice(app, "--filter-mode", kFilterModes, request.filterMode, "How the filter words must occur");
+  AddValue(app, "--words-file", request.wordsFile, "A words-to-ignore file");
+  AddChoice(app, "--common-words", kLanguages, request.language,
+            "Ignore the common words of a language (en de es pt it fr all none)");
+  AddSwitch(app, "--pattern-matching", "--no-pattern-matching", request.patternMatching,
+            "Match the words-to-ignore file's entries as patterns");
+  AddValue(app, "--extra-words", request.extraWords, "Extra words to ignore (wildcards, <regular expressions>)");
+  AddValue(app, "--output", request.outputFile, "Write the report to this output file");
+  AddSwitch(app, "--no-output-file", "--output-file", request.disableOutput, "Disable output to the file");
+  AddSwitch(app, "--case-sensitive", "--case-insensitive", request.caseSensitive,
+            "Upper/lower case significant");
+  AddSwitch(app, "--only-7bit", "--any-characters", request.only7bit, "Allow only 7-bit ASCII characters");
+  app.add_option_function<std::vector<std::string>>(
+         "--allow", [&request](const std::vector<std::string>& v) { request.allowedCharacters = v; },
+         "Extra characters allowed in words, comma-separated: hyphens apostrophes underscores colons "
+         "backslashes forwardslashes periods atsigns numerals parentheses ampersands commas, or none")
+      ->delimiter(',');
+  app.add_option_function<std::vector<std::string>>(
+         "--terminate", [&request](const std::vector<std::string>& v) { request.terminators = v; },
+         "Phrases end at, comma-separated: end-of-line period double-quote tab comma, or none")
+      ->delimiter(',');
+  AddValue(app, "--ignore-short", request.shortWordSize,
+           "Ignore words with fewer than N characters (2 to 20; 0 turns the rule off)");
+  AddValue(app, "--ignore-long", request.longWordSize, "Ignore words with more than N characters (20 to 80, by 10)");
+  AddSwitch(app, "--ignore-no-letter", "--keep-no-letter", request.ignoreNoLetter,
+            "Ignore words which lack a letter");
+  AddSwitch(app, "--ignore-repetitions", "--keep-repetitions", request.ignoreRepetitions,
+            "Ignore words containing 4 repetitions of a letter");
+  AddSwitch(app, "--subfolders", "--no-subfolders", request.subfolders, "Include subfolders");
+  AddValue(app, "--include", request.includePatterns, "Scan only files matching these patterns");
+  AddValue(app, "--exclude", request.excludeFragments, "Exclude file paths containing these fragments");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    app.exit(e);
+    return 2;
+  }
+
+  auto checkNames = [](const std::optional<std::vector<std::string>>& names,
+                       const std::vector<std::string>& known, const char* option) {
+    if (!names) return true;
+    for (const std::string& name : *names) {
+      if (name == "none") continue;
+      if (std::find(known.begin(), known.end(), name) == known.end()) {
+        std::fprintf(stderr, "%s: unknown name '%s'\nRun with --help for more information.\n", option,
+                     name.c_str());
+        return false;
+      }
+    }
+    return true;
+  };
+  if (!checkNames(request.allowedCharacters, kCharacterNames, "--allow") ||
+      !checkNames(request.terminators, kTerminatorNames, "--terminate"))
+    return 2;
+
+  auto outOfRange = [](const std::optional<int>& v, int low, int high) { return v && (*v < low || *v > high); };
+  if (outOfRange(request.minWords, 2, 25) || outOfRange(request.maxWords, 2, 25) ||
+      outOfRange(request.minFrequency, 1, 20) || outOfRange(request.displayFormat, 0, 12) ||
+      (request.shortWordSize && *request.shortWordSize != 0 && outOfRange(request.shortWordSize, 2, 20)) ||
+      (request.longWordSize && (outOfRange(request.longWordSize, 20, 80) || *request.longWordSize % 10 != 0))) {
+    std::fprintf(stderr, "A number is out of its range.\nRun with --help for more information.\n");
+    return 2;
+  }
+  int sources = !request.inputPath.empty() + !request.folder.empty() + request.clipboard.has_value();
+  if (sources > 1) {
+    std::fprintf(stderr, "Give one source: PATH, --folder or --clipboard.\n");
+    return 2;
+  }
+  if (!request.inputPath.empty()) request.source = TextSource::kSingleFile;
+  if (!request.folder.empty()) request.source = TextSource::kFolder;
+  if (request.clipboard) request.source = TextSource::kClipboard;
+  return std::nullopt;
+}
+
+void ApplyOverrides(const CliRequest& r, SettingsModel& s) {
+  CountSettings& c = s.count;
+  if (r.source) s.source = *r.source;
+  if (!r.inputPath.empty()) s.txbInputFile = DecodeUtf8(r.inputPath);
+  if (!r.folder.empty()) s.txbFolder = DecodeUtf8(r.folder);
+  if (r.minWords) c.intMinNumWordsInPhrase = static_cast<int16_t>(*r.minWords);
+  if (r.maxWords) c.intMaxNumWordsInPhrase = static_cast<int16_t>(*r.maxWords);
+  if (r.minFrequency) c.intMFPThresholdFrequency = static_cast<int16_t>(*r.minFrequency);
+  if (r.ignoreMode) {
+    c.blnAllowPhrasesConsistingOnlyOfWordsToIgnore = *r.ignoreMode == 1;
+    c.blnExcludePhrasesConsistingOnlyOfWordsToIgnore = *r.ignoreMode == 2;
+    c.blnStripPhrases = *r.ignoreMode == 3;
+    c.blnExcludePhrasesContainingAWordToIgnore = *r.ignoreMode == 4;
+  }
+  if (r.displayFormat) s.cboDisplayFormat = static_cast<int16_t>(*r.displayFormat);
+  if (r.wordOrder) s.cboWordOrder = static_cast<int16_t>(*r.wordOrder);
+  if (r.relative) s.chkDisplayRelativeFrequency = *r.relative;
+  if (r.sortByFiles) c.chkSortByNumberOfFiles = *r.sortByFiles;
+  if (r.filterWords) s.txbFilterWords = DecodeUtf8(*r.filterWords);
+  if (r.filterMode) s.filterButton = static_cast<FilterButton>(*r.filterMode);
+  if (r.patternMatching) c.chkPatternMatchingInWordsToIgnoreFile = *r.patternMatching;
+  if (r.extraWords) s.txbWordsToIgnoreOrCount = DecodeUtf8(*r.extraWords);
+  if (r.outputFile) s.txbOutputFile = DecodeUtf8(*r.outputFile);
+  if (r.disableOutput) s.chkDisableOutputToFile = *r.disableOutput;
+  if (r.caseSensitive) c.chkCaseSignificant = *r.caseSensitive;
+  if (r.only7bit) c.chkOnly7bitASCII = *r.only7bit;
+  if (r.subfolders) s.chkIncludeSubfolders = *r.subfolders;
+  if (r.includePatterns) s.txbFilePatterns = DecodeUtf8(*r.includePatterns);
+  if (r.excludeFragments) s.txbExcludedFragments = DecodeUtf8(*r.excludeFragments);
+  if (r.shortWordSize) {
+    c.chkIgnoreShortWords = *r.shortWordSize != 0;
+    if (*r.shortWordSize != 0) c.intShortWordSize = static_cast<int16_t>(*r.shortWordSize);
+  }
+  if (r.longWordSize) c.intLongWordSize = static_cast<int16_t>(*r.longWordSize);
+  if (r.ignoreNoLetter) c.chkIgnoreNoLetter = *r.ignoreNoLetter;
+  if (r.ignoreRepetitions) c.chkIgnoreRepetitions = *r.ignoreRepetitions;
+  if (r.allowedCharacters) {
+    auto has = [&](const char* name) {
+      return std::find(r.allowedCharacters->begin(), r.allowedCharacters->end(), name) !=
+             r.allowedCharacters->end();
+    };
+    c.chkAllowWordsWithHyphens = has("hyphens");
+    c.chkAllowWordsWithApostrophes = has("apostrophes");
+    c.chkAllowWordsWithUnderscores = has("underscores");
+    c.chkAllowWordsWithColons = has("colons");
+    c.chkAllowWordsWithBackslashes = has("backslashes");
+    c.chkAllowWordsWithForwardslashes = has("forwardslashes");
+    c.chkAllowWordsWithPeriods = has("periods");
+    c.chkAllowWordsWithAtSigns = has("atsigns");
+    c.chkAllowWordsWithNumerals = has("numerals");
+    c.chkAllowWordsWithParentheses = has("parentheses");
+    c.chkAllowWordsWithAmpersands = has("ampersands");
+    c.chkAllowWordsWithCommas = has("commas");
+  }
+  if (r.terminators) {
+    auto has = [&](const char* name) {
+      return std::find(r.terminators->begin(), r.terminators->end(), name) != r.terminators->end();
+    };
+    c.chkTerminatePhraseAtEndOfLine = has("end-of-line");
+    c.chkTerminatePhraseAtPeriod = has("period");
+    c.chkTerminatePhraseAtDoubleQuote = has("double-quote");
+    c.chkTerminatePhraseAtTab = has("tab");
+    c.chkTerminatePhraseAtComma = has("comma");
+  }
+  if (r.language) s.cboCommonWordsLanguages = static_cast<int16_t>(*r.language);
+}
+
+}  // namespace quenlark::cli

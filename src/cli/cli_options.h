@@ -1,0 +1,50 @@
+// The command line's options: which source to count, which settings file to
+// start from, and the settings that override it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "settings/settings_model.h"
+
+namespace quenlark::cli {
+
+// Where the clipboard source's text comes from: a file read as UTF-8, or
+// standard input for "-".
+struct ClipboardInput {
+  std::string path;
+};
+
+struct CliRequest {
+  std::string settingsFile;      // --settings
+  std::string saveSettingsFile;  // --save-settings
+  std::optional<TextSource> source;
+  std::string inputPath;         // PATH (single file)
+  std::string folder;            // --folder
+  std::optional<ClipboardInput> clipboard;  // --clipboard
+
+  // Overrides, applied after the settings file has been loaded.
+  std::optional<int> minWords, maxWords, minFrequency, displayFormat, wordOrder;
+  std::optional<int> ignoreMode;  // 1 allow .. 4 exclude containing
+  std::optional<bool> relative, sortByFiles, caseSensitive, only7bit, subfolders;
+  std::optional<bool> patternMatching, disableOutput, ignoreNoLetter, ignoreRepetitions;
+  std::optional<int> shortWordSize;  // 0: the short-word rule is off
+  std::optional<int> longWordSize;
+  std::optional<std::string> filterWords, extraWords, wordsFile, outputFile, includePatterns,
+      excludeFragments;
+  std::optional<int> filterMode;  // 0 all, 1 same order, 2 subphrase
+  std::optional<int> language;    // position in the common-words language list
+  std::optional<std::vector<std::string>> allowedCharacters;  // names, see --help
+  std::optional<std::vector<std::string>> terminators;        // names, see --help
+};
+
+// Parses the command line. Returns the exit status to end with when the
+// program should end at once (0 after --help, 2 after a usage error, with
+// the text already printed), or nothing when a count is to run.
+std::optional<int> ParseCommandLine(int argc, char** argv, CliRequest& request);
+
+// Applies the overrides of the request to the settings (the source too).
+void ApplyOverrides(const CliRequest& request, SettingsModel& settings);
+
+}  // namespace quenlark::cli
