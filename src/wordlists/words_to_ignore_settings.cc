@@ -28,7 +28,7 @@ bool WordsToIgnoreSettings::AttemptToReadWords() {
   }
   Text path = list_.SelectedPath();
   if (!FileExists(path)) {
-    if (startUpCompleted_) {
+    if (engine_.state.blnStartUpCompleted) {
       frontEnd_.ShowMessage(T("File for ") + T("words-to-ignore") + T(" not found."),
                             T("File not found"), MessageIcon::kExclamation);
       focus_ = WordsFocus::kCloseButton;

@@ -42,7 +42,9 @@ class WordsToIgnoreSettings {
   const WordsFileList& wordsFileList() const { return list_; }
   // LoadedWordsFile: the path whose words are loaded; empty when none.
   const Text& loadedWordsFile() const { return loadedWordsFile_; }
-  // Position of the language list (0 to 7).
+  // Position of the language list (0 to 7). The flows set it as the
+  // program's own change: the window shows it without running
+  // ChooseLanguage. SetLanguageIndex is the window's record of a click.
   int languageIndex() const { return languageIndex_; }
   void SetLanguageIndex(int index) { languageIndex_ = index; }
   // lblWordsToIgnoreNotice, and whether the main window's four mode buttons
@@ -57,17 +59,14 @@ class WordsToIgnoreSettings {
   // Where the last flow asked the focus to go; reset by TakeFocus.
   WordsFocus TakeFocus();
 
-  // Set once start-up has finished: a missing file is then reported rather
-  // than replaced by the English common-word file.
-  void SetStartUpCompleted(bool completed) { startUpCompleted_ = completed; }
-
   IgnoreLists& lists() { return engine_.ignoreLists; }
 
   // --- Operations -----------------------------------------------------
   // Reads the selected file of the list; true when its words are now in
   // force and it is LoadedWordsFile. False when nothing is selected
   // (LoadedWordsFile is then emptied), when the file is missing (reported
-  // once start-up has completed; during start-up the English common-word
+  // once start-up has completed, `engine.state.blnStartUpCompleted`; during
+  // start-up the English common-word
   // file is selected instead), when it was refused (the words loaded before
   // stay in force) or when the reading was stopped (no file words are then
   // in force and LoadedWordsFile is emptied).
@@ -126,7 +125,6 @@ class WordsToIgnoreSettings {
   bool modeButtonsEnabled_ = false;
   std::optional<int> requestedMode_;
   WordsFocus focus_ = WordsFocus::kNone;
-  bool startUpCompleted_ = false;
 };
 
 }  // namespace quenlark

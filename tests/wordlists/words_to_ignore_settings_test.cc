@@ -108,7 +108,7 @@ TEST(AddWordsFile, ADuplicateIsRefusedWithoutReading) {
 TEST(AttemptToReadWords, MissingFileAfterStartUpIsReported) {
   ScratchDir dir;
   WordListsHarness h(testing::DataDir());
-  h.settings.SetStartUpCompleted(true);
+  h.engine.state.blnStartUpCompleted = true;
   h.settings.wordsFileList().Assign({P(dir.path() / "gone.txt")}, 0);
   EXPECT_FALSE(h.settings.AttemptToReadWords());
   ASSERT_EQ(h.fe.messages.size(), 1u);
@@ -123,6 +123,7 @@ TEST(AttemptToReadWords, MissingFileDuringStartUpFallsBackToEnglishOnce) {
   ScratchDir dir;
   // A program folder without common-word files: the English one is missing too.
   WordListsHarness h(dir.path());
+  h.engine.state.blnStartUpCompleted = false;
   Text english = P(dir.path() / "cwds_en.txt");
   h.settings.wordsFileList().Assign({P(dir.path() / "gone.txt")}, 0);
   EXPECT_FALSE(h.settings.AttemptToReadWords());
@@ -138,6 +139,7 @@ TEST(AttemptToReadWords, MissingFileDuringStartUpFallsBackToEnglishOnce) {
 
 TEST(AttemptToReadWords, StartUpLoadsTheEnglishFile) {
   WordListsHarness h(testing::DataDir());
+  h.engine.state.blnStartUpCompleted = false;
   h.settings.SetPathToCWDs_Eng();
   EXPECT_TRUE(h.settings.AttemptToReadWords());
   EXPECT_EQ(h.settings.loadedWordsFile(), CommonFile("cwds_en.txt"));
@@ -147,7 +149,7 @@ TEST(AttemptToReadWords, StartUpLoadsTheEnglishFile) {
 
 TEST(ChooseLanguage, YesLoadsTheLanguagesFile) {
   WordListsHarness h(testing::DataDir());
-  h.settings.SetStartUpCompleted(true);
+  h.engine.state.blnStartUpCompleted = true;
   h.fe.Script({Answer::kYes});
   h.settings.ChooseLanguage(1);
   ASSERT_EQ(h.fe.questions.size(), 1u);
@@ -232,7 +234,7 @@ TEST(LoadOrRemove, TheThreeChoices) {
 
   // Load of a file that has gone: reported; the list goes back to the file
   // whose words are still in force.
-  h.settings.SetStartUpCompleted(true);
+  h.engine.state.blnStartUpCompleted = true;
   std::filesystem::remove(b);
   h.settings.wordsFileList().Select(1);
   h.settings.LoadSelectedFile();
