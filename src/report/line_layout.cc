@@ -24,7 +24,9 @@ bool IsAllBlanks(TextView line) {
 
 Text RightAligned(TextView text, int width) {
   if (static_cast<int>(text.size()) >= width) return Text(text);
-  return Text(width - text.size(), U' ') + Text(text);
+  Text out(width - text.size(), U' ');
+  out += text;
+  return out;
 }
 
 Text LeftAligned(TextView text, int width) {
@@ -53,15 +55,15 @@ Text LineLayout::RelativeFrequencyText(int32_t frequency) const {
 }
 
 Text LineLayout::RankField(const EntryView* entry) const {
-  return RightAligned(entry ? IntegerText(entry->rank) : T("Rank"), intRankWidth_);
+  return RightAligned(entry ? IntegerText(entry->rank) : Text(U"Rank"), intRankWidth_);
 }
 
 Text LineLayout::FrequencyField(const EntryView* entry) const {
   Text text;
   if (options_.relativeFrequency)
-    text = entry ? RelativeFrequencyText(entry->frequency) : T("Rel freq");
+    text = entry ? RelativeFrequencyText(entry->frequency) : Text(U"Rel freq");
   else
-    text = entry ? IntegerText(entry->frequency) : T("Freq");
+    text = entry ? IntegerText(entry->frequency) : Text(U"Freq");
   return RightAligned(text, intFreqWidth_);
 }
 
@@ -133,36 +135,58 @@ Text LineLayout::BuildLine(EntryView* e, bool fileForm) {
     return TrimBlanks(e->phrase) + kLineBreak +
            FileListField(*e, format == kPhraseBlockWithFrequenciesFormat);
   }
+  // The fields are written one after the other into the line, which is
+  // built for every entry of a listing.
   const Text R = RankField(e);
   const Text F = FrequencyField(e);
-  const Text P = PhraseField(e, fileForm);
+  // The phrase unpadded; the window pads it where another field follows.
+  Text P;
+  if (e) {
+    P = TrimBlanks(e->phrase);
+  } else {
+    P = U"Phrase";
+    intPhraseWidth_ = std::max(intPhraseWidth_, static_cast<int>(P.size()));
+  }
+  Text line;
+  line.reserve(R.size() + F.size() + std::max<size_t>(P.size(), intPhraseWidth_) + 24);
+  auto padded = [&]() {
+    line += P;
+    if (static_cast<int>(P.size()) < intPhraseWidth_) line.append(intPhraseWidth_ - P.size(), U' ');
+  };
   if (fileForm) {
+    // The phrase field carries its own closing tab.
+    auto phrase = [&]() {
+      line += P;
+      line += kTab;
+    };
     switch (format) {
-      case 0: return R + kTab + F + kTab + P;
-      case 1: return R + kTab + P + F;
-      case 2: return R + kTab + F;
-      case 3: return R + kTab + P;
-      case 4: return F + kTab + R;
-      case 5: return F + kTab + P;
-      case 6: return P + R;
-      case 7: return P + F;
-      case 8: case 9: return P;
-      default: return P + kTab + F + kTab + FilesField(e, true);
+      case 0: line += R; line += kTab; line += F; line += kTab; phrase(); break;
+      case 1: line += R; line += kTab; phrase(); line += F; break;
+      case 2: line += R; line += kTab; line += F; break;
+      case 3: line += R; line += kTab; phrase(); break;
+      case 4: line += F; line += kTab; line += R; break;
+      case 5: line += F; line += kTab; phrase(); break;
+      case 6: phrase(); line += R; break;
+      case 7: phrase(); line += F; break;
+      case 8: case 9: phrase(); break;
+      default: phrase(); line += kTab; line += F; line += kTab; line += FilesField(e, true); break;
     }
+    return line;
   }
-  // In the window a phrase that ends the line loses its padding.
+  // In the window a phrase that ends the line is not padded.
   switch (format) {
-    case 0: return T(" ") + R + T("  ") + F + T("  ") + TrimTrailingBlanks(P);
-    case 1: return T(" ") + R + T("  ") + P + T("  ") + F;
-    case 2: return T(" ") + R + T("  ") + F;
-    case 3: return T(" ") + R + T("  ") + TrimTrailingBlanks(P);
-    case 4: return T(" ") + F + T("  ") + R;
-    case 5: return T("  ") + F + T("  ") + TrimTrailingBlanks(P);
-    case 6: return P + T("   ") + R;
-    case 7: return P + T("   ") + F;
-    case 8: case 9: return TrimBlanks(P);
-    default: return P + T("   ") + F + T(" ") + FilesField(e, false);
+    case 0: line += U" "; line += R; line += U"  "; line += F; line += U"  "; line += P; break;
+    case 1: line += U" "; line += R; line += U"  "; padded(); line += U"  "; line += F; break;
+    case 2: line += U" "; line += R; line += U"  "; line += F; break;
+    case 3: line += U" "; line += R; line += U"  "; line += P; break;
+    case 4: line += U" "; line += F; line += U"  "; line += R; break;
+    case 5: line += U"  "; line += F; line += U"  "; line += P; break;
+    case 6: padded(); line += U"   "; line += R; break;
+    case 7: padded(); line += U"   "; line += F; break;
+    case 8: case 9: line += P; break;
+    default: padded(); line += U"   "; line += F; line += U" "; line += FilesField(e, false); break;
   }
+  return line;
 }
 
 // A phrase block with per-file frequencies: the phrase line first, then its
