@@ -152,6 +152,10 @@ void WordsToIgnoreSettings::ClearWordsFiles() {
 }
 
 void WordsToIgnoreSettings::ChooseLanguage(int index) {
+  if (!engine_.state.blnStartUpCompleted) {
+    languageIndex_ = index;
+    return;
+  }
   if (index == kNoLanguageSelected) {
     languageIndex_ = index;
     list_.ClearSelection();

@@ -66,10 +66,9 @@ class WordsToIgnoreSettings {
   // force and it is LoadedWordsFile. False when nothing is selected
   // (LoadedWordsFile is then emptied), when the file is missing (reported
   // once start-up has completed, `engine.state.blnStartUpCompleted`; during
-  // start-up the English common-word
-  // file is selected instead), when it was refused (the words loaded before
-  // stay in force) or when the reading was stopped (no file words are then
-  // in force and LoadedWordsFile is emptied).
+  // start-up the English common-word file is selected instead), when it was
+  // refused (the words loaded before stay in force) or when the reading was
+  // stopped (no file words are then in force and LoadedWordsFile is emptied).
   bool AttemptToReadWords();
 
   // Adds the English common-word file of the program folder to the list (or
@@ -103,7 +102,8 @@ class WordsToIgnoreSettings {
   // The list's Clear button.
   void ClearWordsFiles();
 
-  // A language chosen in the language list by the user.
+  // A language chosen in the language list (by the user, or by a settings
+  // file being loaded). During start-up the choice is only recorded.
   void ChooseLanguage(int index);
 
  private:
