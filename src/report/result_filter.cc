@@ -106,4 +106,11 @@ bool FilterControlsEnabled(int intCurrentIgnoreMode, int IgnoreMode) {
   return intCurrentIgnoreMode == IgnoreMode;
 }
 
+FilterControls SetFilterControls(const ResultFilter& filter, int intCurrentIgnoreMode, int IgnoreMode) {
+  FilterControls controls;
+  controls.enabled = FilterControlsEnabled(intCurrentIgnoreMode, IgnoreMode);
+  if (controls.enabled) controls.boxText = filter.strFilterText();
+  return controls;
+}
+
 }  // namespace quenlark

@@ -40,6 +40,14 @@ class ResultFilter {
   // The words forgotten, as when a count finds the box empty.
   void ClearFilterWords();
 
+  // A count filters the listing that follows it when the filter box holds
+  // text as the count starts; the filter is off again when the count ends.
+  void StartCount(bool filterBoxNotEmpty) {
+    blnFilterActive = filterBoxNotEmpty;
+    blnFilterWordFound = false;
+  }
+  void EndCount() { blnFilterActive = false; }
+
   // The filtered listing now running, and whether any entry passed.
   bool blnFilterActive = false;
   bool blnFilterWordFound = false;
@@ -57,5 +65,14 @@ Text FilterModeText(FilterMode mode);
 // words-to-ignore mode chosen now is the one the shown results were counted
 // with (1 to 4; the count's mode is 0 before the first count).
 bool FilterControlsEnabled(int intCurrentIgnoreMode, int IgnoreMode);
+
+// The filter controls after a words-to-ignore option button was clicked:
+// enabled, the box shows the last normalized filter text; disabled, it is
+// emptied.
+struct FilterControls {
+  bool enabled = false;
+  Text boxText;
+};
+FilterControls SetFilterControls(const ResultFilter& filter, int intCurrentIgnoreMode, int IgnoreMode);
 
 }  // namespace quenlark

@@ -65,8 +65,15 @@ TEST(ResultFilter, TheThreeModes) {
 }
 
 TEST(ResultFilter, ControlsFollowTheWordsToIgnoreModeOfTheResults) {
-  EXPECT_TRUE(FilterControlsEnabled(3, 3));
-  EXPECT_FALSE(FilterControlsEnabled(2, 3));
+  ResultFilter filter;
+  filter.NormalizeFilterWords(U"Red, WINE");
+  // Changing from "remove" (3) to another mode empties and disables the box.
+  FilterControls controls = SetFilterControls(filter, 2, 3);
+  EXPECT_FALSE(controls.enabled);
+  EXPECT_EQ(controls.boxText, U"");
+  controls = SetFilterControls(filter, 3, 3);
+  EXPECT_TRUE(controls.enabled);
+  EXPECT_EQ(controls.boxText, U"red, wine");
   EXPECT_FALSE(FilterControlsEnabled(2, 0));
 }
 
