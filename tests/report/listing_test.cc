@@ -289,6 +289,19 @@ TEST_F(ListingTest, FilteredListings) {
   }
 }
 
+TEST_F(ListingTest, AnUnfilteredRelistDoesNotRepeatTheNothingFoundMessage) {
+  Count(kWines);
+  listing.settings.txbFilterWords = U"rose";
+  listing.filter.NormalizeFilterWords(U"rose");
+  listing.FilterResults();
+  EXPECT_TRUE(Box().ends_with(U"\r\nNo phrase containing filter word(s) found."));
+  // The display format changes: every phrase is listed, the box still
+  // holds the filter words.
+  listing.settings.cboDisplayFormat = 2;
+  listing.Relist();
+  EXPECT_TRUE(Box().ends_with(U"        3         2\r\n")) << EncodeUtf8(Box());
+}
+
 TEST_F(ListingTest, OverwriteQuestion) {
   ScratchDir scratch;
   fs::path out = scratch.Write("out.txt", "earlier");
