@@ -8,6 +8,13 @@
 // the file fractions that the files column stores. It can be run again at
 // any time with other display settings (Relist) until the next count.
 //
+// How a count hands over: the completion's BuildSummary and ListWords hooks
+// call the members of the same names. Before the count the caller fills
+// `settings` and `folder`, and starts the filter (filter.StartCount) when
+// the filter box holds text. The command line lists into an
+// UnlimitedListingBox with lngOutputLimit lifted: the box then holds the
+// whole text the window would show, without the window's limit.
+//
 // Line breaks in the box and in the file are CR LF.
 #pragma once
 
