@@ -67,7 +67,7 @@ std::string StandardOutputText(const Text& box) {
 // read, and the extra-words box is normalised.
 void ApplyWordsToIgnore(const CliRequest& request, SettingsModel& model, CountSession& session) {
   WordsToIgnoreSettings& words = session.wordsToIgnore;
-  words.SetStartUpCompleted(true);
+  session.engine.state.blnStartUpCompleted = true;
   words.wordsFileList().Assign(model.wordsFiles, model.selectedWordsFile);
   words.SetLanguageIndex(model.cboCommonWordsLanguages);
   if (request.wordsFile) {

@@ -1,0 +1,152 @@
+// The command line's contract, through the built executable: each source,
+// the exit statuses, the output file and settings files.
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "support/test_paths.h"
+
+namespace quenlark {
+namespace {
+
+using testing::ScratchDir;
+
+struct Result {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Runs quenlark-cli with `args` (already quoted), standard input from
+// `stdinFile` when given.
+Result RunCli(const ScratchDir& dir, const std::string& args, const std::string& stdinFile = "") {
+  std::string errFile = (dir.path() / "stderr.txt").string();
+  std::string command = std::string(QUENLARK_CLI) + " " + args + " 2>" + Quote(errFile);
+  command += stdinFile.empty() ? " </dev/null" : " <" + Quote(stdinFile);
+  Result result;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return result;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
+  int status = pclose(pipe);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.err = ReadFile(errFile);
+  return result;
+}
+
+const char kText[] =
+    "The cat sat on the mat. The cat sat on the hat.\n"
+    "A dog sat on the mat too.\n";
+
+TEST(CliContract, EachSourceCountsTheSameText) {
+  ScratchDir dir;
+  auto file = dir.Write("text.txt", kText);
+  const std::string expected =
+      "There are 4 phrases with 2 to 3 words which occur at least twice.\n"
+      "The longest phrase has 3 words.\n"
+      "\n"
+      "     Rank      Freq  Phrase [longest has 11 characters]\n"
+      "        1         3  sat on the\n"
+      "        2         2  cat sat on\n"
+      "        3         2  on the mat\n"
+      "        4         2  the cat sat\n";
+
+  Result single = RunCli(dir, "--min 2 --max 3 " + Quote(file.string()));
+  EXPECT_EQ(single.status, 0) << single.err;
+  EXPECT_EQ(single.out, expected);
+
+  Result clipboard = RunCli(dir, "--min 2 --max 3 --clipboard " + Quote(file.string()));
+  EXPECT_EQ(clipboard.status, 0) << clipboard.err;
+  EXPECT_EQ(clipboard.out, expected);
+
+  Result standardInput = RunCli(dir, "--min 2 --max 3 --clipboard -", file.string());
+  EXPECT_EQ(standardInput.status, 0) << standardInput.err;
+  EXPECT_EQ(standardInput.out, expected);
+}
+
+TEST(CliContract, FolderCountWritesTheOutputFile) {
+  ScratchDir dir;
+  dir.Write("corpus/a.txt", "one two three four\n");
+  dir.Write("corpus/sub/b.txt", "one two three five\n");
+  dir.Write("corpus/sub/c.bin", std::string("\x00\x01\x02", 3));
+  auto output = dir.path() / "report.txt";
+  Result r = RunCli(dir, "--min 2 --max 3 --subfolders --folder " + Quote((dir.path() / "corpus").string()) +
+                             " --output " + Quote(output.string()));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("2 files (in 2 folders) were scanned."), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("one two three"), std::string::npos) << r.out;
+  std::string file = ReadFile(output);
+  EXPECT_NE(file.find("one two three"), std::string::npos) << file;
+  EXPECT_NE(file.find("\r\n"), std::string::npos);
+  EXPECT_EQ(file.find("\n\n"), std::string::npos) << "lines end in CR LF";
+}
+
+TEST(CliContract, RefusedCountsExitWithStatusOne) {
+  ScratchDir dir;
+  auto text = dir.Write("text.txt", kText);
+  auto binary = dir.Write("image.txt", std::string(2000, '\x01'));
+  struct Case {
+    std::string args;
+    std::string message;  // on standard error
+  };
+  const Case kCases[] = {
+      {"--min 5 --max 3 " + Quote(text.string()), "Invalid input: The maximum number of words in each phrase"},
+      {Quote((dir.path() / "missing.txt").string()), ""},
+      {Quote(binary.string()), "Not a text file"},
+      {"--extra-words 'a;b' " + Quote(text.string()), "Character not allowed"},
+  };
+  for (const Case& c : kCases) {
+    Result r = RunCli(dir, c.args);
+    EXPECT_EQ(r.status, 1) << c.args << "\n" << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << "\n" << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line per message: " << r.err;
+  }
+  Result binaryResult = RunCli(dir, Quote(binary.string()));
+  EXPECT_EQ(binaryResult.out, "");
+}
+
+TEST(CliContract, UsageErrorsExitWithStatusTwo) {
+  ScratchDir dir;
+  for (const char* args : {"--min 1 x.txt", "--mode sometimes x.txt", "--format 13 x.txt", "--no-such-option",
+                           "--folder a b.txt"}) {
+    Result r = RunCli(dir, args);
+    EXPECT_EQ(r.status, 2) << args;
+  }
+  Result help = RunCli(dir, "--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("Counting interrupted"), std::string::npos) << "--help lists the answered questions";
+}
+
+TEST(CliContract, SavedSettingsLoadBackToTheSameCount) {
+  ScratchDir dir;
+  auto text = dir.Write("text.txt", kText);
+  auto settings = dir.path() / "mine.zova";
+  Result saved = RunCli(dir, "--min 2 --max 3 --format 3 --order alphabetical --save-settings " +
+                                 Quote(settings.string()) + " " + Quote(text.string()));
+  ASSERT_EQ(saved.status, 0) << saved.err;
+  Result loaded = RunCli(dir, "--settings " + Quote(settings.string()));
+  EXPECT_EQ(loaded.status, 0) << loaded.err;
+  EXPECT_EQ(loaded.out, saved.out);
+  EXPECT_NE(loaded.out.find("cat sat"), std::string::npos) << loaded.out;
+}
+
+}  // namespace
+}  // namespace quenlark
