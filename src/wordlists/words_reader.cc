@@ -29,7 +29,7 @@ void ReportReadError(CountEngine& engine, int errorNumber) {
 ReadWordsResult ReadWords(CountEngine& engine, WordsFileList& list, const ReadingHooks& hooks) {
   RunState& state = engine.state;
   IgnoreLists& lists = engine.ignoreLists;
-  state.blnStop = false;
+  engine.ClearStop();
   Text path = list.SelectedPath();
   bool utf8 = false;
   std::int16_t lineEndType = 0;
