@@ -1,0 +1,182 @@
+#include "engine/count_driver.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/engine_fixture.h"
+
+namespace quenlark {
+namespace {
+
+using testing::EngineFrontEnd;
+using testing::TableOrder;
+using testing::U8;
+
+TEST(DoItFromClipboard, RefusesControlCharactersAmongTheFirst3000) {
+  struct Case {
+    const char* name;
+    Text text;
+    bool accepted;
+  };
+  const Text filler(2999, U'a');
+  const std::vector<Case> kCases = {
+      {"empty", Text(), true},
+      {"tabs and line ends", U"a\tb\r\nc\fd", true},
+      {"control character", U"a\x01 b", false},
+      {"control character at 3000", filler + U"\x02", false},
+      {"control character at 3001", filler + U"a\x02", true},
+      // Curly quotation marks and dashes are text, whatever their low byte.
+      {"curly quotes and dashes", U"\u201Cquoted\u201D \u2018it\u2019s\u2019 \u2013 \u2014 \u2026", true},
+  };
+  for (const Case& c : kCases) {
+    EngineFrontEnd fe;
+    CountEngine engine(fe);
+    engine.BeginCount();
+    EXPECT_EQ(DoItFromClipboard(engine, c.text), c.accepted) << c.name;
+    if (!c.accepted) {
+      ASSERT_EQ(fe.messages.size(), 1u) << c.name;
+      EXPECT_EQ(U8(fe.messages[0].text),
+                "The text on the clipboard does not consist\r\nsolely of natural language words.");
+      EXPECT_EQ(U8(fe.messages[0].title), "Invalid input");
+    }
+  }
+}
+
+TEST(DoItFromClipboard, LowerCasesUnlessCaseIsSignificant) {
+  for (bool significant : {false, true}) {
+    EngineFrontEnd fe;
+    CountEngine engine(fe);
+    engine.settings.intMinNumWordsInPhrase = 2;
+    engine.settings.intMaxNumWordsInPhrase = 2;
+    engine.settings.chkCaseSignificant = significant;
+    engine.BeginCount();
+    DoItFromClipboard(engine, T("\u00C9T\u00C9 Big"));
+    EXPECT_EQ(TableOrder(engine), std::vector<std::string>{significant ? "\u00C9T\u00C9 Big" : "\u00E9t\u00E9 big"});
+  }
+}
+
+TEST(ElapsedTimeText, Formats) {
+  struct Case {
+    int32_t seconds;
+    const char* text;
+  };
+  const Case kCases[] = {{0, "0s"},         {59, "59s"},       {60, "1m"},         {61, "1m 1s"},
+                         {120, "2m"},       {3600, "1h 0m"},   {3661, "1h 1m 1s"}, {86401, "1d 0h 0m 1s"},
+                         {90000, "1d 1h 0m"}};
+  for (const Case& c : kCases) EXPECT_EQ(U8(ElapsedTimeText(c.seconds)), c.text) << c.seconds;
+}
+
+TEST(ProgressBarText, BarLength) {
+  auto bar = [](int n) {
+    return n >= 2 ? "[" + std::string(static_cast<size_t>(n - 1), '-') + ">" + std::string(static_cast<size_t>(40 - n), ' ') + "]"
+                  : "[>" + std::string(39, ' ') + "]";
+  };
+  struct Case {
+    int type;
+    int64_t read, length;
+    int n;
+  };
+  const Case kCases[] = {{1, 0, 1000, 0}, {1, 500, 1000, 20}, {1, 1000, 1000, 40},
+                         {1, 2000, 1000, 40}, {2, 500, 1000, 24}, {1, 25, 2000, 0},
+                         {1, 75, 2000, 2}};
+  for (const Case& c : kCases)
+    EXPECT_EQ(U8(ProgressBarText(c.type, c.read, c.length)), bar(c.n)) << c.read << "/" << c.length;
+  EXPECT_EQ(U8(EmptyProgressBarText()), "[" + std::string(40, ' ') + "]");
+}
+
+class CompleteCountTest : public ::testing::Test {
+ protected:
+  CompleteCountTest() : engine(fe) {
+    engine.settings.intMinNumWordsInPhrase = 2;
+    engine.settings.intMaxNumWordsInPhrase = 2;
+    engine.settings.intMFPThresholdFrequency = 1;
+    hooks.BuildSummary = [this] { ++summaries; };
+    hooks.ListWords = [this] { ++listings; };
+    hooks.EnableControlsAndRestoreCaption = [this] { ++restores; };
+  }
+  EngineFrontEnd fe;
+  CountEngine engine;
+  CompletionHooks hooks;
+  int summaries = 0, listings = 0, restores = 0;
+};
+
+TEST_F(CompleteCountTest, CompletedCountListsAndShowsResultLabels) {
+  engine.BeginCount();
+  DoItFromClipboard(engine, T("b a. a b. a b"));
+  EXPECT_EQ(CompleteCount(engine, hooks), CompletionResult::kListed);
+  EXPECT_EQ(summaries, 1);
+  EXPECT_EQ(listings, 1);
+  EXPECT_TRUE(engine.state.blnWordsGot);
+  EXPECT_EQ(U8(engine.labels.Get(StatusLabel::kNumberOfWords).caption), "Number of phrases in this list: 2");
+  EXPECT_EQ(U8(engine.labels.Get(StatusLabel::kNumWordsExcluded).caption),
+            "No. of instances of phrases in this list: 3");
+  EXPECT_EQ(engine.labels.Get(StatusLabel::kTotalNumOccurrences).alignment, LabelAlignment::kRight);
+  EXPECT_TRUE(engine.output.empty());
+}
+
+TEST_F(CompleteCountTest, StoppedCountListedOnRequestStaysInPhraseOrder) {
+  engine.BeginCount();
+  engine.onPhraseCounted = [this](const Text&) {
+    if (engine.state.lngNumWords == 3) fe.stopRequested = true;
+  };
+  DoItFromClipboard(engine, T("zz yy. bb aa. cc dd. ee ff"));
+  fe.Script({Answer::kYes});
+  EXPECT_EQ(CompleteCount(engine, hooks), CompletionResult::kListed);
+  ASSERT_EQ(fe.questions.size(), 1u);
+  EXPECT_EQ(U8(fe.questions[0].title), "Counting interrupted");
+  EXPECT_EQ(U8(fe.questions[0].text),
+            "The operation was stopped before all phrases were counted.\r\n"
+            "Do you wish to list those which were were found?");
+  EXPECT_TRUE(engine.state.blnListingAfterStop);
+  EXPECT_FALSE(engine.state.blnWordsGot);
+  EXPECT_FALSE(engine.state.blnStop);
+  EXPECT_EQ(TableOrder(engine), (std::vector<std::string>{"bb aa", "cc dd", "zz yy"}));
+  EXPECT_EQ(engine.labels.Get(StatusLabel::kNumWordsExcluded).caption, Text());
+}
+
+TEST_F(CompleteCountTest, StoppedCountNotListedOrEmpty) {
+  engine.BeginCount();
+  DoItFromClipboard(engine, T("a b c d"));
+  engine.state.blnStop = true;
+  fe.Script({Answer::kNo});
+  EXPECT_EQ(CompleteCount(engine, hooks), CompletionResult::kStoppedNothing);
+  EXPECT_EQ(restores, 1);
+  EXPECT_EQ(listings, 0);
+  EXPECT_EQ(U8(engine.output.text()), "Stopped");
+
+  engine.BeginCount();
+  DoItFromClipboard(engine, T("x"));
+  engine.output.OutputToTxb(T("Now counting"));
+  engine.state.blnStop = true;
+  EXPECT_EQ(CompleteCount(engine, hooks), CompletionResult::kStoppedNothing);
+  EXPECT_EQ(fe.questions.size(), 1u);  // no second question
+  EXPECT_EQ(U8(engine.output.text()), "Now counting\r\n\r\nStopped");
+}
+
+TEST_F(CompleteCountTest, StopDuringSubphrasePass) {
+  engine.BeginCount();
+  DoItFromClipboard(engine, T("a b c d e f"));
+  fe.onYield = [this] {
+    if (engine.state.blnSubphrasePass) fe.stopRequested = true;
+  };
+  EXPECT_EQ(CompleteCount(engine, hooks), CompletionResult::kStoppedInPass);
+  EXPECT_EQ(U8(engine.output.text()), "Excluding redundant subphrases . . . Counting of phrases was stopped.");
+  EXPECT_FALSE(engine.state.blnStop);
+  EXPECT_EQ(summaries, 0);
+}
+
+TEST_F(CompleteCountTest, ElapsedTimeTick) {
+  engine.state.blnElapsedTimeRunning = true;
+  engine.state.lngSecondsElapsed = 60;
+  engine.state.lngNumWords = 1234;
+  ElapsedTimeTick(engine, false);
+  EXPECT_EQ(U8(engine.labels.Get(StatusLabel::kTimeElapsed).caption), "Time elapsed: 1m 1s");
+  EXPECT_EQ(U8(engine.labels.Get(StatusLabel::kNumberOfWords).caption),
+            "Number of different phrases found so far: 1234");
+  engine.state.blnSubphrasePass = true;
+  ElapsedTimeTick(engine, true);
+  EXPECT_EQ(U8(engine.labels.Get(StatusLabel::kTimeElapsed).caption), "Time elapsed: 1m 1s");
+  EXPECT_EQ(U8(engine.output.text()), ". ");
+}
+
+}  // namespace
+}  // namespace quenlark
