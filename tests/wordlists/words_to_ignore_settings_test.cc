@@ -105,6 +105,24 @@ TEST(AddWordsFile, ADuplicateIsRefusedWithoutReading) {
   EXPECT_EQ(h.settings.wordsFileList().size(), 1);
 }
 
+TEST(AddWordsFile, AStoppedReadingLeavesNoFileWords) {
+  ScratchDir dir;
+  WordListsHarness h(testing::DataDir());
+  h.settings.SetPathToCWDs_Eng();
+  ASSERT_TRUE(h.settings.AttemptToReadWords());
+  std::string lines;
+  for (int i = 0; i < 100; ++i) lines += "word" + std::string(1, char('a' + i % 26)) + "\r\n";
+  auto file = dir.Write("long.txt", lines);
+  h.fe.stopAfterYields = h.fe.yields + 10;
+  h.settings.AddWordsFile([&] { return Chosen(file); });
+  EXPECT_EQ(h.settings.wordsFileList().entries(), std::vector<Text>{CommonFile("cwds_en.txt")});
+  EXPECT_FALSE(h.settings.wordsFileList().HasSelection());
+  EXPECT_TRUE(h.settings.loadedWordsFile().empty());
+  EXPECT_EQ(h.lists.lngNumWordsToIgnore, 0);
+  EXPECT_EQ(h.settings.languageIndex(), kNoLanguageSelected);
+  EXPECT_FALSE(h.settings.modeButtonsEnabled());
+}
+
 TEST(AttemptToReadWords, MissingFileAfterStartUpIsReported) {
   ScratchDir dir;
   WordListsHarness h(testing::DataDir());
