@@ -55,6 +55,18 @@ Text TrimControls(const Text& line) {
   return line.substr(start, end - start);
 }
 
+// The engine's lower-casing, with a fast path for the ASCII letters that make
+// up most lines (the accented capitals it also lowers are all beyond ASCII).
+void LowerLine(Text& line) {
+  for (char32_t& c : line) {
+    if (c < 128) {
+      if (c >= U'A' && c <= U'Z') c += 32;
+    } else {
+      c = LowerCaseFullChar(c);
+    }
+  }
+}
+
 }  // namespace
 
 TextSources::TextSources(CountEngine& engine, const MessageCatalogue* catalogue)
@@ -245,7 +257,9 @@ std::int16_t TextSources::DoItFromFile() {
   if (folderMode) {
     if (walk.blnListingFilesOnly || (walk.blnScanningFiles && !walk.blnCountingFiles)) {
       engine_.output.OutputToTxb(ShownPath(path) + U" [" + FormatFileSize(path, 2) + U"]" + kLineBreak);
-      if (engine_.output.blnOutputWindowFull) {
+      // A full box ends a listing; a count goes on, its files are simply no
+      // longer shown (its report goes to the output file).
+      if (engine_.output.blnOutputWindowFull && walk.blnListingFilesOnly) {
         state.blnStop = true;
         return kFileOutputBoxFull;
       }
@@ -397,7 +411,7 @@ std::int16_t TextSources::ReadFileLines(const Text& inputPath, std::int16_t line
       line = TrimControls(line);
       if (line.empty()) continue;
       if (utf8) line = NormalizeUtf8Punctuation(DecodeUtf8Letters(line));
-      if (!engine_.settings.chkCaseSignificant) line = LowerCaseFull(line);
+      if (!engine_.settings.chkCaseSignificant) LowerLine(line);
       if (engine_.settings.chkTerminatePhraseAtEndOfLine) engine_.ResetPhrases();
       engine_.ScanText(line);
     }

@@ -1,5 +1,6 @@
 #include "sources/text_classification.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <string>
@@ -59,12 +60,10 @@ bool IsTextLikeExtension(const Text& path) {
   return false;
 }
 
-std::int16_t DetectFileEncoding(const Text& path, bool headCheck) {
-  if (path.empty()) return kEncodingNoName;
-  if (!FileExists(path)) return kEncodingNotFound;
-  std::string bytes;
-  std::int64_t length = 0;
-  if (std::int16_t failure = ReadFileStart(path, kExaminedBytesLimit, bytes, length)) return failure;
+namespace {
+
+// The encoding from the first bytes of a file of `length` bytes.
+std::int16_t DetectFromBytes(const Text& path, const std::string& bytes, std::int64_t length, bool headCheck) {
   if (length == 0) return kEncodingZeroLength;
   if (length <= 4) return kEncodingTinyFile;
   if (bytes.size() < 5) return kEncodingReadFailed;  // shrank while being read
@@ -90,13 +89,31 @@ std::int16_t DetectFileEncoding(const Text& path, bool headCheck) {
   return kEncodingNone;
 }
 
+}  // namespace
+
+std::int16_t DetectFileEncoding(const Text& path, bool headCheck) {
+  if (path.empty()) return kEncodingNoName;
+  if (!FileExists(path)) return kEncodingNotFound;
+  std::string bytes;
+  std::int64_t length = 0;
+  if (std::int16_t failure = ReadFileStart(path, kExaminedBytesLimit, bytes, length)) return failure;
+  return DetectFromBytes(path, bytes, length, headCheck);
+}
+
 std::int16_t ClassifyTextFile(const Text& path, std::int32_t byteLimit,
                               unsigned char& firstAnomalousByte, std::int32_t& position,
                               double threshold, double& percentage, bool& utf8, bool headCheck) {
   percentage = 0;
   firstAnomalousByte = 32;
   position = 0;
-  std::int16_t encoding = DetectFileEncoding(path, headCheck);
+  // The first bytes are read once, for the encoding and the text test.
+  if (path.empty()) return kEncodingNoName;
+  if (!FileExists(path)) return kEncodingNotFound;
+  std::string bytes;
+  std::int64_t length = 0;
+  size_t limit = static_cast<size_t>(std::max(byteLimit, 5));
+  if (std::int16_t failure = ReadFileStart(path, limit, bytes, length)) return failure;
+  std::int16_t encoding = DetectFromBytes(path, bytes, length, headCheck);
   if (encoding < 0 || encoding == kEncodingRtf) return encoding;
   if (encoding == kEncodingUtf8) {
     utf8 = true;
@@ -104,12 +121,7 @@ std::int16_t ClassifyTextFile(const Text& path, std::int32_t byteLimit,
   }
   if (encoding != kEncodingNone) return kUnsupportedUnicode;
 
-  std::string bytes;
-  std::int64_t length = 0;
-  if (std::int16_t failure = ReadFileStart(path, static_cast<size_t>(byteLimit > 0 ? byteLimit : 0),
-                                           bytes, length))
-    return failure;
-  if (length == 0) return kEncodingZeroLength;
+  if (bytes.size() > static_cast<size_t>(std::max(byteLimit, 0))) bytes.resize(std::max(byteLimit, 0));
 
   const double earlyFrom = byteLimit / 5.0;
   const std::int32_t n = static_cast<std::int32_t>(bytes.size());
