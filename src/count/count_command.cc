@@ -79,19 +79,23 @@ CountOutcome CountRun::Click() {
                             QuestionButtons::kYesNo, Answer::kYes, MessageIcon::kQuestion);
     if (answer == Answer::kNo) return CountOutcome::kDeclined;
   }
-  s_.listing.filter.blnFilterWordFound = false;
+  // The filter words took effect when their box lost the focus; a count
+  // with words in the box lists only the phrases that hold them.
+  ResultFilter& filter = s_.listing.filter;
+  if (!filterWords.empty()) s_.listing.settings.txbFilterWords = filter.NormalizeFilterWords(filterWords);
+  filter.StartCount(!filterWords.empty());
   ClearTextbox();
 
   CountOutcome outcome = Wrapper();
 
   // After the count: the filter words are parsed for the filter button.
-  s_.listing.filter.blnFilterActive = false;
+  filter.EndCount();
   engine.labels.SetCaption(StatusLabel::kNumOccurrences, Text(), engine.labels.Get(StatusLabel::kNumOccurrences).visible);
   engine.state.blnElapsedTimeRunning = false;
   if (filterWords.empty()) {
-    s_.listing.filter.ClearFilterWords();
+    filter.ClearFilterWords();
   } else {
-    s_.listing.filter.NormalizeFilterWords(filterWords);
+    filter.NormalizeFilterWords(filterWords);
   }
   return outcome;
 }
