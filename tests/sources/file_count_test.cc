@@ -170,6 +170,12 @@ TEST(DoItFromFile, MarkupAndCommentsOfEachFileKind) {
        "<body><p>caf\xC3\xA9 &amp; tea</p><script>var hidden = words;</script>\n"
        "<!-- no comment -->end here</body></html>\n",
        {{"café tea", 1}, {"tea end", 1}, {"end here", 1}}},
+      // The charset is declared too late for the classification; the head skip sees it.
+      {"late.htm",
+       "<!DOCTYPE HTML>\r\n<head>\r\n<link>\r\n<link>\r\n<link>\r\n<link>\r\n<link>\r\n<link>\r\n<link>\r\n<link>\r\n"
+       "<link>\r\n<link>\r\n"
+           "<meta charset=utf-8><title>head</title></head><body>caf\xC3\xA9 ol\xC3\xA9\r\n",
+       {{"café olé", 1}}},
       {"page.xml", "<?xml version=\"1.0\"?>\r\n<!-- skip this -->\r\n<a b=\"attr\">left right</a>\r\n",
        {{"left right", 1}}},
       {"page.php", "<p class=\"x\">shown text <b>bold</b>\n// not this\n/* nor this */ last\n",

@@ -206,6 +206,35 @@ TEST(DoItFromFolder, StoppedWhileCountingFiles) {
   EXPECT_EQ(count.engine.output.text(), U"Stopped while counting files (so far: 7 files in 1 folder).\r\n");
 }
 
+TEST(DoItFromFolder, AFullOutputBoxEndsAListingButNotACount) {
+  testing::ScratchDir dir;
+  const int kFiles = 320;  // their listing lines hold far more than the box
+  for (int i = 0; i < kFiles; ++i) dir.Write("f/" + std::to_string(1000 + i) + std::string(200, 'n') + ".txt", "alpha beta\r\n");
+  auto choose = [&](testing::CountFixture& count) {
+    count.sources.boxes.source = SourceKind::kFolder;
+    count.sources.boxes.folder = PathToText(dir.path() / "f");
+    count.sources.boxes.outputFile = PathToText(dir.path() / "out.txt");
+  };
+  testing::CountFixture listing;
+  choose(listing);
+  listing.sources.ListFilesToBeScanned();
+  const Text& text = listing.engine.output.text();
+  Text note = U"Textbox is full.\r\n\r\nTo this point: " + IntegerText(listing.sources.walk.lngNumFilesDone) +
+              U" files in 1 folder";
+  ASSERT_GE(text.size(), note.size());
+  EXPECT_EQ(text.substr(text.size() - note.size()), note);
+  EXPECT_LT(listing.sources.walk.lngNumFilesDone, kFiles);
+  EXPECT_TRUE(listing.sources.boxes.inputFile.empty());
+
+  testing::CountFixture count;
+  choose(count);
+  EXPECT_TRUE(count.sources.DoItFromFolder());
+  EXPECT_TRUE(count.engine.output.blnOutputWindowFull);
+  EXPECT_FALSE(count.engine.state.blnStop);
+  EXPECT_EQ(count.sources.walk.lngNumFilesDone, kFiles);
+  EXPECT_EQ(count.engine.table.Frequency(count.engine.table.Find(U"alpha beta")), kFiles);
+}
+
 TEST(DoItFromFolder, TheSameFolderAlwaysGivesTheSameOrder) {
   Tree tree;
   testing::CountFixture first, second;
