@@ -23,7 +23,7 @@ namespace {
 const Text kLineBreak = U"\r\n";
 
 Text ThreeDigits(int n) {
-  char digits[8];
+  char digits[16];
   std::snprintf(digits, sizeof digits, "%03d", n);
   return T(digits);
 }

@@ -27,6 +27,15 @@ const Text kPasteAdvice =
 constexpr int kErrorOutOfMemory = 7;
 constexpr int kErrorDeviceIo = 57;
 
+// The error number of a file that cannot be opened: "File not found",
+// "Permission denied" or "Path/File access error". These numbers lie above
+// every result code, so a caller never mistakes one for another.
+int OpenErrorNumber(int systemError) {
+  if (systemError == ENOENT) return 53;
+  if (systemError == EACCES) return 70;
+  return 75;
+}
+
 // Runs `action` when the scope ends, whatever the exit path.
 template <typename F>
 class ScopeExit {
@@ -380,8 +389,9 @@ std::int16_t TextSources::ReadFileLines(const Text& inputPath, std::int16_t line
     if (!state.blnStop) {
       int openError = 0;
       if (!file.Open(readPath, openError)) {
-        ReportError(openError, T(std::strerror(openError)));
-        return static_cast<std::int16_t>(openError);
+        int number = OpenErrorNumber(openError);
+        ReportError(number, T(std::strerror(openError)));
+        return static_cast<std::int16_t>(number);
       }
     }
     const bool html = extension.find(U"htm") != Text::npos;

@@ -111,7 +111,7 @@ TEST_F(DocxTest, TemporaryFoldersArePrivateAndNumbered) {
 
 TEST_F(DocxTest, AllTemporaryFoldersTaken) {
   for (int n = 1; n <= 999; ++n) {
-    char name[16];
+    char name[32];
     std::snprintf(name, sizeof name, "ZOVA%03d", n);
     fs::create_directory(tmp_ / name);
   }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "count_fixture.h"
 #include "docx_fixture.h"
 #include "engine/count_driver.h"
@@ -202,6 +204,9 @@ TEST(DoItFromFile, ProgressBarOfALongFile) {
   ASSERT_GE(bars.size(), 3u);
   EXPECT_EQ(bars.front(), EmptyProgressBarText());
   EXPECT_EQ(bars.back(), U"[" + Text(39, U'-') + U">]");
+  // Each line counts its length and two; half the lines make half the bar.
+  EXPECT_NE(std::find(bars.begin(), bars.end(), U"[" + Text(19, U'-') + U">" + Text(20, U' ') + U"]"), bars.end());
+  EXPECT_EQ(count.engine.labels.Get(StatusLabel::kFilesize).caption, U"Filesize: 17.58 Kb");
   EXPECT_EQ(count.frontEnd.Label(StatusLabel::kTotalNumOccurrences).fontName, "Courier New");
 
   // A short file shows no bar.
