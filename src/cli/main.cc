@@ -142,7 +142,9 @@ int Run(int argc, char** argv) {
     return kExitRefused;
   }
 
-  CountOutcome outcome = RunCountCommand(session, model, clipboardText);
+  CountWindowHooks hooks;
+  hooks.afterSettingsApplied = [&session] { session.sources.boxes.requireOutputFileForManyFiles = false; };
+  CountOutcome outcome = RunCountCommand(session, model, clipboardText, hooks);
   if (outcome == CountOutcome::kRefused || outcome == CountOutcome::kDeclined) {
     // The refusal's message is on standard error; what the box holds then
     // (the output-file test's explanation, for one) follows on standard

@@ -47,6 +47,7 @@ class CountRun {
 
 CountOutcome CountRun::Click() {
   ApplySettingsToSession(model_, s_);
+  hooks_.Call(hooks_.afterSettingsApplied);
   CountEngine& engine = s_.engine;
   if (!s_.sources.CheckSourceReady(clipboardText_)) return CountOutcome::kRefused;
 

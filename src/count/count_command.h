@@ -14,6 +14,9 @@ namespace quenlark {
 
 // Main-window operations around a count. Every hook may be empty.
 struct CountWindowHooks {
+  // The settings have been put into the session; a front end may adjust
+  // what it alone decides (the command line's folder rule).
+  std::function<void()> afterSettingsApplied;
   // The count button's caption (catalogue text 21, 25 or 90).
   std::function<void(const Text&)> setCountButtonCaption;
   // Controls disabled while a count runs, and enabled again.

@@ -141,7 +141,7 @@ bool TextSources::DoItFromFolder() {
       output.OutputToTxb(U"No files will be scanned." + kLineBreak);
     return false;
   }
-  if (boxes.outputFile.empty() && (walk.intNumFolders > 1 || walk.lngTotalNumFiles > 1)) {
+  if (boxes.requireOutputFileForManyFiles && boxes.outputFile.empty() && (walk.intNumFolders > 1 || walk.lngTotalNumFiles > 1)) {
     Answer answer = fe.Ask(U"When scanning multiple files or folders" + kLineBreak +
                                U"you must specify an output file in case" + kLineBreak +
                                U"the text window will not hold the result.",

@@ -55,6 +55,10 @@ struct SourceBoxes {
   bool includeSubfolders = false;         // chkIncludeSubfolders
   bool extractTextFromDocx = false;       // chkExtractTextFromDocx (settings window)
   bool inputFileBoxVisible = true;
+  // A folder of several files needs an output file, since the window's box
+  // may not hold the result. The command line prints the whole listing and
+  // turns this off.
+  bool requireOutputFileForManyFiles = true;
 
   // Remembered across switches of the source.
   Text rememberedFileName;

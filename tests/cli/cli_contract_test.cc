@@ -93,6 +93,11 @@ TEST(CliContract, FolderCountWritesTheOutputFile) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("2 files (in 2 folders) were scanned."), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("one two three"), std::string::npos) << r.out;
+  // Without an output file the folder is counted all the same: standard
+  // output holds the whole listing.
+  Result withoutFile = RunCli(dir, "--min 2 --max 3 --subfolders --folder " + Quote((dir.path() / "corpus").string()));
+  EXPECT_EQ(withoutFile.status, 0) << withoutFile.err;
+  EXPECT_EQ(withoutFile.out, r.out);
   std::string file = ReadFile(output);
   EXPECT_NE(file.find("one two three"), std::string::npos) << file;
   EXPECT_NE(file.find("\r\n"), std::string::npos);
