@@ -1,0 +1,128 @@
+// Counts a real corpus through the engine, as the clipboard path does (one
+// text) and as a file is read (line by line), and prints wall time, phrases
+// found, phrases listed and peak memory of each run. Every run happens in a
+// child process of its own so that its peak memory is its own.
+//
+// Usage: engine_bench [CORPUS [RUN]]   (RUN: index of a single run; default: bench/corpus/brown.txt, made by
+// bench/prepare_brown_corpus.sh)
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "engine/comment_markers.h"
+#include "engine/character_rules.h"
+#include "engine/count_driver.h"
+#include "engine/count_engine.h"
+
+namespace {
+
+using namespace quenlark;
+
+class SilentFrontEnd : public FrontEnd {
+ public:
+  void ShowMessage(const Text&, const Text&, MessageIcon) override {}
+  Answer Ask(const Text&, const Text&, QuestionButtons, Answer d, MessageIcon) override { return d; }
+  void Yield() override {}
+  bool StopRequested() const override { return false; }
+  void LabelChanged(StatusLabel, const LabelState&) override {}
+  void OutputChanged(bool) override {}
+};
+
+struct Run {
+  const char* name;
+  bool lineByLine;
+  int minFrequency;
+  int repeat;
+};
+
+void RunOne(const std::string& corpusPath, const Run& run) {
+  std::ifstream in(corpusPath, std::ios::binary);
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  std::string bytes = buffer.str();
+  std::string all;
+  for (int k = 0; k < run.repeat; ++k) all += bytes;
+  bytes.clear();
+  bytes.shrink_to_fit();
+
+  SilentFrontEnd fe;
+  CountEngine engine(fe);
+  engine.settings.intMinNumWordsInPhrase = 2;
+  engine.settings.intMaxNumWordsInPhrase = 6;
+  engine.settings.intMFPThresholdFrequency = static_cast<int16_t>(run.minFrequency);
+  auto start = std::chrono::steady_clock::now();
+  engine.BeginCount();
+  if (!run.lineByLine) {
+    Text text = DecodeUtf8(all);
+    all.clear();
+    all.shrink_to_fit();
+    DoItFromClipboard(engine, text);
+  } else {
+    engine.ResetPhraseTable();
+    SetCommentMarkers(engine.state, T("None"));
+    engine.state.intWithinComment = -1;
+    size_t from = 0;
+    while (from < all.size()) {
+      size_t end = all.find('\n', from);
+      if (end == std::string::npos) end = all.size();
+      Text line = DecodeUtf8(std::string_view(all).substr(from, end - from));
+      from = end + 1;
+      engine.ScanText(LowerCaseFull(line));
+    }
+  }
+  auto counted = std::chrono::steady_clock::now();
+  CompleteCount(engine, {});
+  auto done = std::chrono::steady_clock::now();
+  // The listing reads every listed phrase's text.
+  size_t characters = 0;
+  for (int32_t i = engine.state.lngFirstFreq; i != 0; i = engine.table.NextInChain(i))
+    characters += engine.table.Phrase(i).size();
+  auto listed = std::chrono::steady_clock::now();
+  struct rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto seconds = [](auto a, auto b) { return std::chrono::duration<double>(b - a).count(); };
+  std::printf("%-34s %8.3f s (count %.3f, completion %.3f, phrase texts %.3f)  found %9d  listed %9d  peak %7.1f MB\n",
+              run.name, seconds(start, listed), seconds(start, counted), seconds(counted, done),
+              seconds(done, listed), engine.state.lngNumWords, engine.state.lngNumWordsIncluded,
+              static_cast<double>(usage.ru_maxrss) / 1024.0);
+  std::fflush(stdout);
+  (void)characters;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string corpus = argc > 1 ? argv[1] : "bench/corpus/brown.txt";
+  if (!std::ifstream(corpus)) {
+    std::cerr << "No corpus at " << corpus << "; run bench/prepare_brown_corpus.sh first\n";
+    return 1;
+  }
+  const Run runs[] = {
+      {"one text, min. frequency 2", false, 2, 1},
+      {"line by line, min. frequency 2", true, 2, 1},
+      {"one text, min. frequency 1", false, 1, 1},
+      {"line by line, min. frequency 1", true, 1, 1},
+      {"one text x4, min. frequency 2", false, 2, 4},
+  };
+  if (argc > 2) {  // one run in this process, for profiling
+    RunOne(corpus, runs[std::stoi(argv[2]) % 5]);
+    return 0;
+  }
+  for (const Run& run : runs) {
+    pid_t child = fork();
+    if (child == 0) {
+      RunOne(corpus, run);
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+  }
+  return 0;
+}
