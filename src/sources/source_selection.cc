@@ -76,6 +76,33 @@ bool TextSources::GetClipboardText(const Text& clipboardText) {
   return true;
 }
 
+void TextSources::InputBoxLostFocus() {
+  boxes.inputFile = TrimBlanks(boxes.inputFile);
+  if (!boxes.inputFile.empty()) {
+    std::int16_t code = CheckInputFileName(boxes.inputFile);
+    if (code > 0) ReportInputFileProblem(code);
+  }
+  engine_.state.blnWordsGot = false;
+}
+
+void TextSources::ClearInputFile() {
+  boxes.inputFile.clear();
+  engine_.labels.SetCaption(StatusLabel::kFilesize, Text(), false);
+  engine_.labels.SetCaption(StatusLabel::kXmlSize, Text(), false);
+}
+
+void TextSources::FolderBoxLostFocus() {
+  boxes.folder = TrimBlanks(boxes.folder);
+  if (!boxes.folder.empty() && !IsDirectory(boxes.folder))
+    engine_.frontEnd().ShowMessage(Catalogue(48), U"Error", MessageIcon::kExclamation);
+}
+
+bool TextSources::UpdateSubfolderBox() {
+  bool possible = !TrimBlanks(boxes.folder).empty() && CountSubfolders(TrimBlanks(boxes.folder)) > 0;
+  if (!possible) boxes.includeSubfolders = false;
+  return possible;
+}
+
 Text FindClipboardViewer() {
   static const char* kViewers[] = {"copyq", "diodon", "gpaste-client", "clipit", "parcellite", "xclipboard"};
   const char* pathVariable = std::getenv("PATH");

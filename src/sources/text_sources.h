@@ -146,6 +146,19 @@ class TextSources {
   // Takes the clipboard's text for the count, within the limit.
   bool GetClipboardText(const Text& clipboardText);
 
+  // --- The input and folder boxes ----------------------------------------
+  // Leaving the input box: trims it and reports a name that cannot be
+  // counted at once.
+  void InputBoxLostFocus();
+  // The input side's clear button: empties the box and the size labels.
+  void ClearInputFile();
+  // Leaving the folder box: trims it and reports a folder that does not
+  // exist.
+  void FolderBoxLostFocus();
+  // Whether "Include subfolders" can be ticked: only for a folder that has
+  // subfolders. When it cannot, the box is also unticked.
+  bool UpdateSubfolderBox();
+
  private:
   Text Catalogue(int n) const;
   void ReportError(int number, const Text& description);

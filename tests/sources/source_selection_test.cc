@@ -68,6 +68,61 @@ TEST(SourceSelection, TheSourceMustHaveText) {
   }
 }
 
+TEST(SourceSelection, LeavingTheBoxes) {
+  testing::ScratchDir dir;
+  Text file = PathToText(dir.Write("sub/a.txt", "alpha"));
+  Text folder = PathToText(dir.path());
+  MessageCatalogue catalogue;
+  ASSERT_GT(catalogue.Load(testing::DataDir() / "zova.dat"), 0);
+  struct Case {
+    Text input;
+    const char32_t* message;  // null: none
+    const char32_t* sizeCaption;
+  };
+  const Case kCases[] = {
+      {U"  " + file + U" ", nullptr, U"Filesize: 5 bytes"},
+      {U"   ", nullptr, U""},
+      {file + U"x", U"Input file does not exist.", U""},
+      {folder + U"/", U"Invalid input file specification.", U""},
+  };
+  for (const Case& c : kCases) {
+    testing::CountFixture count;
+    TextSources sources(count.engine, &catalogue);
+    count.engine.state.blnWordsGot = true;
+    sources.boxes.inputFile = c.input;
+    sources.InputBoxLostFocus();
+    EXPECT_EQ(sources.boxes.inputFile, TrimBlanks(c.input));
+    EXPECT_FALSE(count.engine.state.blnWordsGot);
+    EXPECT_EQ(count.engine.labels.Get(StatusLabel::kFilesize).caption, c.sizeCaption);
+    if (!c.message) {
+      EXPECT_TRUE(count.frontEnd.messages.empty());
+    } else {
+      ASSERT_EQ(count.frontEnd.messages.size(), 1u);
+      EXPECT_EQ(count.frontEnd.messages[0].text, c.message);
+    }
+    sources.ClearInputFile();
+    EXPECT_EQ(sources.boxes.inputFile, U"");
+    EXPECT_EQ(count.engine.labels.Get(StatusLabel::kFilesize).caption, U"");
+  }
+
+  testing::CountFixture count;
+  TextSources sources(count.engine, &catalogue);
+  sources.boxes.folder = U" " + folder + U"/none ";
+  sources.FolderBoxLostFocus();
+  EXPECT_EQ(sources.boxes.folder, folder + U"/none");
+  ASSERT_EQ(count.frontEnd.messages.size(), 1u);
+  EXPECT_EQ(count.frontEnd.messages[0].text, catalogue.Get(48));
+  EXPECT_EQ(count.frontEnd.messages[0].title, U"Error");
+
+  sources.boxes.includeSubfolders = true;
+  EXPECT_FALSE(sources.UpdateSubfolderBox());
+  EXPECT_FALSE(sources.boxes.includeSubfolders);
+  sources.boxes.folder = folder;
+  EXPECT_TRUE(sources.UpdateSubfolderBox());
+  sources.boxes.folder = folder + U"/sub";
+  EXPECT_FALSE(sources.UpdateSubfolderBox());
+}
+
 TEST(SourceSelection, ClipboardLimit) {
   testing::CountFixture count;
   count.engine.output.OutputToTxb(U"old");
