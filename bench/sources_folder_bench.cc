@@ -13,6 +13,8 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/count_engine.h"
 #include "sources/path_utilities.h"
@@ -89,11 +91,15 @@ int main(int argc, char** argv) {
   std::mt19937 random(12345);
 
   int textFiles = 0, binaryFiles = 0, documents = 0;
+  std::vector<std::pair<Text, std::string>> texts;  // for the engine-only comparison
   for (int folder = 0; folder < 40; ++folder) {
     fs::path dir = tree / ("folder" + std::to_string(folder / 8)) / ("sub" + std::to_string(folder));
     fs::create_directories(dir);
-    for (int file = 0; file < 50; ++file, ++textFiles)
-      std::ofstream(dir / ("text" + std::to_string(file) + ".txt"), std::ios::binary) << Words(random, 5000);
+    for (int file = 0; file < 50; ++file, ++textFiles) {
+      fs::path path = dir / ("text" + std::to_string(file) + ".txt");
+      texts.emplace_back(PathToText(path), Words(random, 5000));
+      std::ofstream(path, std::ios::binary) << texts.back().second;
+    }
     std::string binary(20000, '\0');
     for (char& c : binary) c = static_cast<char>(random() & 0xFF);
     std::ofstream(dir / "data.dat", std::ios::binary) << binary;
@@ -115,9 +121,14 @@ int main(int argc, char** argv) {
   sources.boxes.includeSubfolders = true;
   sources.boxes.outputFile = PathToText(work / "out.txt");
 
+  // The tallying pass alone.
   auto start = std::chrono::steady_clock::now();
-  sources.ListFilesToBeScanned();
-  double listSeconds = Seconds(start);
+  sources.walk.lngNumFilesDone = 0;
+  sources.walk.intNumFolders = 1;
+  sources.walk.blnCountingFiles = true;
+  sources.ScanFolder(sources.boxes.folder);
+  sources.walk.blnCountingFiles = false;
+  double tallySeconds = Seconds(start);
   start = std::chrono::steady_clock::now();
   bool scanned = sources.DoItFromFolder();
   double folderSeconds = Seconds(start);
@@ -127,8 +138,34 @@ int main(int argc, char** argv) {
   std::printf("  scanned: %s, files accepted: %d, folders: %d, distinct phrases: %d, messages: %d\n",
               scanned ? "yes" : "no", sources.walk.lngTotalNumFiles, sources.walk.intNumFolders,
               engine.table.size(), frontEnd.messages);
-  std::printf("  listing (tallying pass alone): %.3f s\n", listSeconds);
+  std::printf("  tallying pass alone: %.3f s\n", tallySeconds);
   std::printf("  tallying and scanning passes: %.3f s (target: under 3 s)\n", folderSeconds);
+
+  // The same text files fed to the engine directly, line by line, as a
+  // folder count feeds them: what the counting itself costs.
+  {
+    QuietFrontEnd quiet;
+    CountEngine direct(quiet);
+    direct.BeginCount();
+    direct.ResetPhraseTable();
+    direct.state.blnSourceIsFolder = true;
+    start = std::chrono::steady_clock::now();
+    for (const auto& [path, bytes] : texts) {
+      direct.state.strCurrentInputFile = path;
+      size_t from = 0;
+      while (from < bytes.size()) {
+        size_t end = bytes.find('\r', from);
+        if (end == std::string::npos) end = bytes.size();
+        Text line = DecodeWindows1252(std::string_view(bytes).substr(from, end - from));
+        for (char32_t& c : line)
+          if (c >= U'A' && c <= U'Z') c += 32;
+        if (!line.empty()) direct.ScanText(line);
+        from = end + 2;
+      }
+    }
+    std::printf("  the engine alone on the 2000 text files' lines: %.3f s, distinct phrases: %d\n",
+                Seconds(start), direct.table.size());
+  }
 
   // A large binary file, once with and once without the head check.
   for (const char* name : {"large.dat", "large.txt"}) {

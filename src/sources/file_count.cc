@@ -290,6 +290,7 @@ std::int16_t TextSources::DoItFromFile() {
   boxes.storedClipboardText.clear();
   if (fileMode) {
     engine_.ResetPhraseTable();
+    state.blnSourceIsFolder = false;
     state.blnStop = false;
   }
   if (folderMode) state.strCurrentInputFile = path;

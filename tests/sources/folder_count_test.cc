@@ -67,6 +67,11 @@ TEST(DoItFromFolder, PhrasesRunFromFileToFileWithTheirFiles) {
   EXPECT_EQ(count.engine.fileNameList.Path(3), tree.folder + U"/sub/c.txt");
   EXPECT_FALSE(count.sources.walk.blnScanningFiles);
   EXPECT_EQ(count.engine.labels.Get(StatusLabel::kNumOccurrences).alignment, LabelAlignment::kRight);
+
+  // A single file counted afterwards is no folder source.
+  EXPECT_TRUE(count.engine.state.blnSourceIsFolder);
+  EXPECT_EQ(count.CountFile(tree.dir.path() / "Projects" / "a.txt"), kFileDone);
+  EXPECT_FALSE(count.engine.state.blnSourceIsFolder);
 }
 
 TEST(DoItFromFolder, ListingTheFilesToBeScanned) {
