@@ -41,6 +41,7 @@ void CountEngine::BeginCount() {
   windowWords_.assign(static_cast<size_t>(windowSize_), 0);
   windowIgnored_.assign(static_cast<size_t>(windowSize_), 0);
   suffixNodes_.assign(static_cast<size_t>(windowSize_) + 1, PhraseTable::kRootNode);
+  nextSuffixNodes_.assign(static_cast<size_t>(windowSize_) + 1, PhraseTable::kRootNode);
   ResetWordCaches();
 }
 
@@ -49,6 +50,7 @@ void CountEngine::ResetPhraseTable() {
   fileNameList.Clear();
   state.lngNumWords = 0;
   windowFill_ = 0;
+  countedOutsideAssembly_ = false;
   ResetWordCaches();
 }
 
@@ -88,6 +90,7 @@ void CountEngine::CountPhraseNode(uint32_t node) {
 
 void CountEngine::AddWordToList(TextView phrase) {
   if (phrase.empty()) return;
+  if (!state.blnReadingWords) countedOutsideAssembly_ = true;
   uint32_t node = PhraseTable::kRootNode;
   size_t from = 0;
   while (from <= phrase.size()) {
@@ -107,6 +110,13 @@ void CountEngine::MarkListedPhrases() {
 }
 
 bool CountEngine::ExcludeRedundantSubphrases() {
+  // Only the mode that excludes phrases consisting entirely of words to
+  // ignore can count a phrase while leaving out a part of it.
+  const CountSettings& s = settings;
+  bool partExcluded = s.blnThereAreWordsToIgnore && !s.blnStripPhrases &&
+                      s.blnExcludePhrasesConsistingOnlyOfWordsToIgnore &&
+                      !s.blnExcludePhrasesContainingAWordToIgnore;
+  table.SetPartsCountedAtLeastAsOften(!partExcluded && !countedOutsideAssembly_);
   return table.ExcludeRedundantSubphrases([this] {
     YieldToWindowSystem();
     return state.blnStop;

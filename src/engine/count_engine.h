@@ -136,6 +136,8 @@ class CountEngine {
   // The comment region being skipped was found at the scan position (not
   // carried over from the previous line).
   bool regionOpensHere_ = false;
+  // A phrase was counted through AddWordToList rather than phrase assembly.
+  bool countedOutsideAssembly_ = false;
   std::vector<bool> wordFlags_;
 
   // The phrase windows: the words received since the last reset (at most

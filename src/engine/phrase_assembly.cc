@@ -102,10 +102,16 @@ void CountEngine::GetWords2(const Text& word) {
     // Every window holds the last words received since the last reset; the
     // trie node of each suffix is the previous suffix one word longer.
     int fill = std::min(windowFill_ + 1, windows);
-    for (int length = fill; length >= 2; --length)
-      suffixNodes_[static_cast<size_t>(length)] =
-          table.ChildNode(suffixNodes_[static_cast<size_t>(length - 1)], wordId);
-    suffixNodes_[1] = table.ChildNode(PhraseTable::kRootNode, wordId);
+    table.PrefetchChild(PhraseTable::kRootNode, wordId);
+    for (int length = 2; length <= fill; ++length)
+      table.PrefetchChild(suffixNodes_[static_cast<size_t>(length - 1)], wordId);
+    nextSuffixNodes_[1] = table.ChildNode(PhraseTable::kRootNode, wordId);
+    for (int length = 2; length <= fill; ++length) {
+      uint32_t node = table.ChildNode(suffixNodes_[static_cast<size_t>(length - 1)], wordId);
+      table.SetSuffixLink(node, nextSuffixNodes_[static_cast<size_t>(length - 1)]);
+      nextSuffixNodes_[static_cast<size_t>(length)] = node;
+    }
+    suffixNodes_.swap(nextSuffixNodes_);
     // windowWords_[windows - k] is the k-th newest word (k from 1).
     for (int k = fill; k >= 2; --k) {
       windowWords_[static_cast<size_t>(windows - k)] = windowWords_[static_cast<size_t>(windows - k + 1)];

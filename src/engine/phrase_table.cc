@@ -136,23 +136,18 @@ void PhraseTable::Reset() {
   words_.clear();
   wordIds_.clear();
   wordKeys_.clear();
-  nodeParent_.assign(1, kNoNode);
-  nodeWord_.assign(1, kNoNode);
-  nodeRecord_.assign(1, -1);
-  nodeLength_.assign(1, 0);
-  nodeWords_.assign(1, 0);
-  children_.assign(1024, ChildSlot{});
-  childCount_ = 0;
-  recordNode_.clear();
-  recordFrequency_.clear();
-  recordLastFile_.clear();
-  recordLastCount_.clear();
-  recordNumFiles_.clear();
-  recordMoreFiles_.clear();
+  heads_.clear();
+  tails_.clear();
+  inner_.clear();
+  prepared_.clear();
+  nodes_.assign(1, Node{});
+  nodes_[0].suflink = kRootNode;
+  slots_.assign(1024, Slot{});
+  slotsUsed_ = 0;
+  recordNodes_.clear();
   moreFiles_.clear();
   order_.clear();
   orderValid_ = true;
-  listed_.clear();
   rank_.clear();
   next_.clear();
   fileFraction_.clear();
@@ -165,87 +160,102 @@ uint32_t PhraseTable::WordId(const Text& word) {
 }
 
 void PhraseTable::GrowChildren() {
-  std::vector<ChildSlot> old;
-  old.swap(children_);
-  children_.assign(old.size() * 2, ChildSlot{});
-  size_t mask = children_.size() - 1;
-  for (const ChildSlot& slot : old) {
+  std::vector<Slot> old;
+  old.swap(slots_);
+  slots_.assign(old.size() * 2, Slot{});
+  size_t mask = slots_.size() - 1;
+  for (const Slot& slot : old) {
     if (slot.node == kNoNode) continue;
-    size_t h = Mix(slot.key) & mask;
-    while (children_[h].node != kNoNode) h = (h + 1) & mask;
-    children_[h] = slot;
+    const Node& n = nodes_[slot.node];
+    uint64_t hash = Mix(ChildKey(n.parent, n.word));
+    size_t h = hash & mask;
+    while (slots_[h].node != kNoNode) h = (h + 1) & mask;
+    slots_[h] = slot;
   }
 }
 
+void PhraseTable::PrefetchChild(uint32_t parent, uint32_t wordId) const {
+  __builtin_prefetch(&slots_[Mix(ChildKey(parent, wordId)) & (slots_.size() - 1)]);
+}
+
 uint32_t PhraseTable::FindChildNode(uint32_t parent, uint32_t wordId) const {
-  uint64_t key = ChildKey(parent, wordId);
-  size_t mask = children_.size() - 1;
-  for (size_t h = Mix(key) & mask;; h = (h + 1) & mask) {
-    const ChildSlot& slot = children_[h];
+  uint64_t hash = Mix(ChildKey(parent, wordId));
+  uint32_t tag = static_cast<uint32_t>(hash >> 32);
+  size_t mask = slots_.size() - 1;
+  for (size_t h = hash & mask;; h = (h + 1) & mask) {
+    const Slot& slot = slots_[h];
     if (slot.node == kNoNode) return kNoNode;
-    if (slot.key == key) return slot.node;
+    if (slot.tag == tag) {
+      const Node& n = nodes_[slot.node];
+      if (n.parent == parent && n.word == wordId) return slot.node;
+    }
   }
 }
 
 uint32_t PhraseTable::ChildNode(uint32_t parent, uint32_t wordId) {
-  uint64_t key = ChildKey(parent, wordId);
-  size_t mask = children_.size() - 1;
-  size_t h = Mix(key) & mask;
+  uint64_t hash = Mix(ChildKey(parent, wordId));
+  uint32_t tag = static_cast<uint32_t>(hash >> 32);
+  size_t mask = slots_.size() - 1;
+  size_t h = hash & mask;
   for (;; h = (h + 1) & mask) {
-    const ChildSlot& slot = children_[h];
+    const Slot& slot = slots_[h];
     if (slot.node == kNoNode) break;
-    if (slot.key == key) return slot.node;
+    if (slot.tag == tag) {
+      const Node& n = nodes_[slot.node];
+      if (n.parent == parent && n.word == wordId) return slot.node;
+    }
   }
-  uint32_t node = static_cast<uint32_t>(nodeParent_.size());
-  nodeParent_.push_back(parent);
-  nodeWord_.push_back(wordId);
-  nodeRecord_.push_back(-1);
+  uint32_t id = static_cast<uint32_t>(nodes_.size());
+  Node node;
+  node.parent = parent;
+  node.word = wordId;
   uint32_t wordLength = static_cast<uint32_t>(words_[wordId].size());
-  nodeLength_.push_back(parent == kRootNode ? wordLength : nodeLength_[parent] + 1 + wordLength);
-  nodeWords_.push_back(static_cast<uint8_t>(std::min(255, nodeWords_[parent] + 1)));
-  children_[h] = ChildSlot{key, node};
-  if (++childCount_ * 2 > children_.size()) GrowChildren();
-  return node;
+  node.length = parent == kRootNode ? wordLength : nodes_[parent].length + 1 + wordLength;
+  node.words = static_cast<uint8_t>(std::min(255, nodes_[parent].words + 1));
+  if (parent == kRootNode) node.suflink = kRootNode;
+  nodes_.push_back(node);
+  slots_[h] = Slot{id, tag};
+  // Linear probing stays short below 70 per cent load.
+  if (++slotsUsed_ * 10 > slots_.size() * 7) GrowChildren();
+  return id;
 }
 
-bool PhraseTable::CountNode(uint32_t node, const int32_t* fileNumber) {
-  int32_t record = nodeRecord_[node];
-  if (record < 0) {
-    record = static_cast<int32_t>(recordNode_.size());
-    nodeRecord_[node] = record;
-    recordNode_.push_back(node);
-    recordFrequency_.push_back(1);
-    recordLastFile_.push_back(fileNumber != nullptr ? *fileNumber : 0);
-    recordLastCount_.push_back(fileNumber != nullptr ? 1 : 0);
-    recordNumFiles_.push_back(fileNumber != nullptr ? 1 : 0);
-    recordMoreFiles_.push_back(-1);
-    listed_.push_back(1);
+bool PhraseTable::CountNode(uint32_t id, const int32_t* fileNumber) {
+  Node& node = nodes_[id];
+  if (node.frequency == 0) {
+    node.frequency = 1;
+    node.listed = 1;
+    if (fileNumber != nullptr) {
+      node.lastFile = *fileNumber;
+      node.lastCount = 1;
+      node.numFiles = 1;
+    }
+    recordNodes_.push_back(id);
     orderValid_ = false;
     return true;
   }
-  ++recordFrequency_[static_cast<size_t>(record)];
-  if (fileNumber != nullptr) AddFileOccurrence(static_cast<uint32_t>(record), *fileNumber, false);
+  ++node.frequency;
+  if (fileNumber != nullptr) AddFileOccurrence(node, *fileNumber);
   return false;
 }
 
-void PhraseTable::AddFileOccurrence(uint32_t record, int32_t fileNumber, bool) {
-  if (recordNumFiles_[record] >= kMaxFilesPerPhrase) return;
+void PhraseTable::AddFileOccurrence(Node& node, int32_t fileNumber) {
+  if (node.numFiles >= kMaxFilesPerPhrase) return;
   // File numbers are compared as their five-digit texts.
-  if (recordNumFiles_[record] == 0 || recordLastFile_[record] % 100000 != fileNumber % 100000) {
-    if (recordNumFiles_[record] > 0) {
-      if (recordMoreFiles_[record] < 0) {
-        recordMoreFiles_[record] = static_cast<int32_t>(moreFiles_.size());
+  if (node.numFiles == 0 || node.lastFile % 100000 != fileNumber % 100000) {
+    if (node.numFiles > 0) {
+      if (node.moreFiles < 0) {
+        node.moreFiles = static_cast<int32_t>(moreFiles_.size());
         moreFiles_.emplace_back();
       }
-      moreFiles_[static_cast<size_t>(recordMoreFiles_[record])].entries.push_back(
-          {recordLastFile_[record], recordLastCount_[record]});
+      moreFiles_[static_cast<size_t>(node.moreFiles)].push_back({node.lastFile, node.lastCount});
     }
-    recordLastFile_[record] = fileNumber;
-    recordLastCount_[record] = 0;
-    ++recordNumFiles_[record];
+    node.lastFile = fileNumber;
+    node.lastCount = 0;
+    ++node.numFiles;
   }
-  if (recordLastCount_[record] + 1 > kMaxPerFileCount) return;
-  ++recordLastCount_[record];
+  if (node.lastCount + 1 > kMaxPerFileCount) return;
+  ++node.lastCount;
 }
 
 bool PhraseTable::Count(TextView phrase, const int32_t* fileNumber) {
@@ -262,15 +272,26 @@ bool PhraseTable::Count(TextView phrase, const int32_t* fileNumber) {
 
 void PhraseTable::WordsOfNode(uint32_t node, std::vector<uint32_t>& out) const {
   out.clear();
-  for (uint32_t v = node; v != kRootNode; v = nodeParent_[v]) out.push_back(nodeWord_[v]);
+  for (uint32_t v = node; v != kRootNode; v = nodes_[v].parent) out.push_back(nodes_[v].word);
   std::reverse(out.begin(), out.end());
+}
+
+uint32_t PhraseTable::SuffixLink(uint32_t node) {
+  Node& n = nodes_[node];
+  if (n.suflink != kNoNode) return n.suflink;
+  std::vector<uint32_t> ids;
+  WordsOfNode(node, ids);
+  uint32_t v = kRootNode;
+  for (size_t k = 1; k < ids.size() && v != kNoNode; ++k) v = FindChildNode(v, ids[k]);
+  nodes_[node].suflink = v;
+  return v;
 }
 
 Text PhraseTable::NodeText(uint32_t node) const {
   std::vector<uint32_t> ids;
   WordsOfNode(node, ids);
   Text text;
-  text.reserve(nodeLength_[node]);
+  text.reserve(nodes_[node].length);
   for (size_t k = 0; k < ids.size(); ++k) {
     if (k > 0) text += U' ';
     text += words_[ids[k]];
@@ -287,6 +308,15 @@ const Text& PhraseTable::WordKey(uint32_t wordId) const {
   return wordKeys_[wordId];
 }
 
+namespace {
+
+// Parent and word of every node, for the pre-order walks.
+struct TrieShape {
+  std::vector<uint32_t> parent, word;
+};
+
+}  // namespace
+
 void PhraseTable::EnsureOrder() const {
   if (orderValid_) return;
   // Ascending ordinal order of the phrase text is the pre-order of the trie
@@ -296,56 +326,71 @@ void PhraseTable::EnsureOrder() const {
   std::vector<uint32_t> rank = DenseRanks(
       words_.size(), [&](uint32_t a, uint32_t b) { return words_[a] < words_[b]; },
       [&](uint32_t a, uint32_t b) { return words_[a] == words_[b]; });
-  ChildLists lists = BuildChildLists(nodeParent_, nodeWord_, rank);
+  TrieShape shape;
+  shape.parent.resize(nodes_.size());
+  shape.word.resize(nodes_.size());
+  for (size_t v = 0; v < nodes_.size(); ++v) {
+    shape.parent[v] = nodes_[v].parent;
+    shape.word[v] = nodes_[v].word;
+  }
+  ChildLists lists = BuildChildLists(shape.parent, shape.word, rank);
   order_.clear();
-  order_.reserve(recordNode_.size());
+  order_.reserve(recordNodes_.size());
   PreOrder(lists, [&](uint32_t v) {
-    if (nodeRecord_[v] >= 0) order_.push_back(static_cast<uint32_t>(nodeRecord_[v]));
+    if (nodes_[v].frequency > 0) order_.push_back(v);
   });
   orderValid_ = true;
-  rank_.assign(order_.size(), 0);
-  next_.assign(order_.size(), 0);
-  fileFraction_.assign(order_.size(), 0.0f);
+  rank_.clear();
+  next_.clear();
+  fileFraction_.clear();
 }
 
-uint32_t PhraseTable::RecordAt(int32_t i) const {
+uint32_t PhraseTable::NodeAt(int32_t i) const {
   EnsureOrder();
   return order_[static_cast<size_t>(i - 1)];
 }
 
-Text PhraseTable::Phrase(int32_t i) const { return NodeText(recordNode_[RecordAt(i)]); }
+namespace {
+
+template <typename T>
+T ByPosition(const std::vector<T>& values, int32_t i) {
+  return static_cast<size_t>(i - 1) < values.size() ? values[static_cast<size_t>(i - 1)] : T{};
+}
+
+}  // namespace
+
+Text PhraseTable::Phrase(int32_t i) const { return NodeText(NodeAt(i)); }
 Text PhraseTable::SortKey(int32_t i) const { return SortKeyOf(Phrase(i)); }
-int32_t PhraseTable::Frequency(int32_t i) const { return recordFrequency_[RecordAt(i)]; }
-bool PhraseTable::Listed(int32_t i) const { return listed_[RecordAt(i)] != 0; }
+int32_t PhraseTable::Frequency(int32_t i) const { return nodes_[NodeAt(i)].frequency; }
+bool PhraseTable::Listed(int32_t i) const { return nodes_[NodeAt(i)].listed != 0; }
 int32_t PhraseTable::FrequencyRank(int32_t i) const {
   EnsureOrder();
-  return rank_[static_cast<size_t>(i - 1)];
+  return ByPosition(rank_, i);
 }
 int32_t PhraseTable::NextInChain(int32_t i) const {
   EnsureOrder();
-  return next_[static_cast<size_t>(i - 1)];
+  return ByPosition(next_, i);
 }
-int32_t PhraseTable::NumberOfFiles(int32_t i) const { return recordNumFiles_[RecordAt(i)]; }
+int32_t PhraseTable::NumberOfFiles(int32_t i) const { return nodes_[NodeAt(i)].numFiles; }
 int32_t PhraseTable::PhraseLength(int32_t i) const {
-  return static_cast<int32_t>(nodeLength_[recordNode_[RecordAt(i)]]);
+  return static_cast<int32_t>(nodes_[NodeAt(i)].length);
 }
-int32_t PhraseTable::NumberOfWordsIn(int32_t i) const {
-  return nodeWords_[recordNode_[RecordAt(i)]];
-}
+int32_t PhraseTable::NumberOfWordsIn(int32_t i) const { return nodes_[NodeAt(i)].words; }
 float PhraseTable::FileFraction(int32_t i) const {
   EnsureOrder();
-  return fileFraction_[static_cast<size_t>(i - 1)];
+  return ByPosition(fileFraction_, i);
 }
 void PhraseTable::SetFileFraction(int32_t i, float fraction) {
   EnsureOrder();
+  if (fileFraction_.size() != order_.size()) fileFraction_.assign(order_.size(), 0.0f);
   fileFraction_[static_cast<size_t>(i - 1)] = fraction;
 }
 
 std::vector<FileCount> PhraseTable::Files(int32_t i) const {
-  uint32_t record = RecordAt(i);
+  const Node& node = nodes_[NodeAt(i)];
   std::vector<FileCount> files;
-  if (recordMoreFiles_[record] >= 0) files = moreFiles_[static_cast<size_t>(recordMoreFiles_[record])].entries;
-  if (recordNumFiles_[record] > 0) files.push_back({recordLastFile_[record], recordLastCount_[record]});
+  if (node.moreFiles >= 0) files = moreFiles_[static_cast<size_t>(node.moreFiles)];
+  if (node.numFiles > 0) files.push_back({node.lastFile, node.lastCount});
   return files;
 }
 
@@ -388,16 +433,14 @@ int32_t PhraseTable::Find(TextView phrase) const {
     if (node == kNoNode) return 0;
     from = blank + 1;
   }
-  int32_t record = nodeRecord_[node];
-  if (record < 0) return 0;
+  if (nodes_[node].frequency == 0) return 0;
   EnsureOrder();
-  auto at = std::find(order_.begin(), order_.end(), static_cast<uint32_t>(record));
+  auto at = std::find(order_.begin(), order_.end(), node);
   return static_cast<int32_t>(at - order_.begin()) + 1;
 }
 
 void PhraseTable::SortPhrasesByKey() {
-  EnsureOrder();
-  size_t nodes = nodeParent_.size();
+  size_t count = nodes_.size();
   // The sort key of a phrase is its words' keys joined by blanks, so key
   // order is a pre-order walk too, over the trie of word keys.
   std::vector<uint32_t> keyRank = DenseRanks(
@@ -411,27 +454,36 @@ void PhraseTable::SortPhrasesByKey() {
       seen[r] = 1;
     }
   }
-  std::vector<uint32_t> recordKey(recordNode_.size(), 0);  // rank of the record's key
-  bool ties = false;
+  TrieShape shape;
+  shape.parent.resize(count);
+  shape.word.resize(count);
+  for (size_t v = 0; v < count; ++v) {
+    shape.parent[v] = nodes_[v].parent;
+    shape.word[v] = nodes_[v].word;
+  }
   if (!sharedWordKeys) {
-    // Every node has a key of its own: walk the word trie in key order.
-    ChildLists lists = BuildChildLists(nodeParent_, nodeWord_, keyRank);
-    uint32_t r = 0;
+    // Every phrase has a key of its own: the walk in key order is the order.
+    shape.parent[0] = kNoNode;
+    ChildLists lists = BuildChildLists(shape.parent, shape.word, keyRank);
+    order_.clear();
+    order_.reserve(recordNodes_.size());
     PreOrder(lists, [&](uint32_t v) {
-      if (nodeRecord_[v] >= 0) recordKey[static_cast<size_t>(nodeRecord_[v])] = r++;
+      if (nodes_[v].frequency > 0) order_.push_back(v);
     });
+    orderValid_ = true;
   } else {
-    // Merge the nodes whose word keys agree into key nodes.
-    std::vector<uint32_t> keyNode(nodes, 0);
+    // Merge the nodes whose word keys agree into key nodes; the rank of a
+    // record's key is its key node's place in the walk.
+    std::vector<uint32_t> keyNode(count, 0);
     std::vector<uint32_t> keyParent(1, kNoNode), keyWord(1, kNoNode);
     std::unordered_map<uint64_t, uint32_t> keyChildren;
-    keyChildren.reserve(nodes);
-    for (size_t v = 1; v < nodes; ++v) {
-      uint64_t key = ChildKey(keyNode[nodeParent_[v]], keyRank[nodeWord_[v]]);
+    keyChildren.reserve(count);
+    for (size_t v = 1; v < count; ++v) {
+      uint64_t key = ChildKey(keyNode[shape.parent[v]], keyRank[shape.word[v]]);
       auto [it, inserted] = keyChildren.try_emplace(key, static_cast<uint32_t>(keyParent.size()));
       if (inserted) {
-        keyParent.push_back(keyNode[nodeParent_[v]]);
-        keyWord.push_back(keyRank[nodeWord_[v]]);
+        keyParent.push_back(keyNode[shape.parent[v]]);
+        keyWord.push_back(keyRank[shape.word[v]]);
       }
       keyNode[v] = it->second;
     }
@@ -442,122 +494,175 @@ void PhraseTable::SortPhrasesByKey() {
     uint32_t r = 0;
     PreOrder(lists, [&](uint32_t k) { preorder[k] = r++; });
     std::vector<uint8_t> used(keyParent.size(), 0);
-    for (size_t rec = 0; rec < recordNode_.size(); ++rec) {
-      uint32_t k = keyNode[recordNode_[rec]];
+    bool ties = false;
+    for (uint32_t v : recordNodes_) {
+      uint32_t k = keyNode[v];
       if (used[k]) ties = true;
       used[k] = 1;
-      recordKey[rec] = preorder[k];
+    }
+    EnsureOrder();
+    if (!ties) {
+      std::sort(order_.begin(), order_.end(),
+                [&](uint32_t a, uint32_t b) { return preorder[keyNode[a]] < preorder[keyNode[b]]; });
+    } else {
+      // Records of equal keys: their final order depends on the quicksort's
+      // whole run over the table in phrase order.
+      std::vector<uint32_t> keys(order_.size());
+      for (size_t p = 0; p < order_.size(); ++p) keys[p] = preorder[keyNode[order_[p]]];
+      if (!order_.empty())
+        QuickSortByKey(keys, order_, 0, static_cast<int64_t>(order_.size()) - 1);
     }
   }
-  if (!ties) {
-    std::sort(order_.begin(), order_.end(),
-              [&](uint32_t a, uint32_t b) { return recordKey[a] < recordKey[b]; });
-  } else {
-    // Records of equal keys: their final order depends on the quicksort's
-    // whole run over the table in phrase order.
-    std::vector<uint32_t> keys(order_.size());
-    for (size_t p = 0; p < order_.size(); ++p) keys[p] = recordKey[order_[p]];
-    if (!order_.empty()) QuickSortByKey(keys, order_, 0, static_cast<int64_t>(order_.size()) - 1);
-  }
-  rank_.assign(order_.size(), 0);
-  next_.assign(order_.size(), 0);
-  fileFraction_.assign(order_.size(), 0.0f);
+  rank_.clear();
+  next_.clear();
+  fileFraction_.clear();
 }
 
 void PhraseTable::MarkListedPhrases(int32_t threshold) {
-  for (size_t r = 0; r < recordFrequency_.size(); ++r)
-    listed_[r] = (threshold <= 1 || recordFrequency_[r] >= threshold) ? 1 : 0;
+  for (uint32_t v : recordNodes_)
+    nodes_[v].listed = (threshold <= 1 || nodes_[v].frequency >= threshold) ? 1 : 0;
+}
+
+void PhraseTable::PrepareWord(uint32_t w) {
+  if (prepared_.size() < words_.size()) {
+    prepared_.resize(words_.size(), 0);
+    heads_.resize(words_.size());
+    tails_.resize(words_.size());
+    inner_.resize(words_.size());
+  }
+  if (prepared_[w] & 1) return;
+  prepared_[w] |= 1;
+  const Text& text = words_[w];
+  for (size_t n = 1; n < text.size(); ++n) {
+    auto head = wordIds_.find(text.substr(0, n));
+    if (head != wordIds_.end()) heads_[w].push_back(head->second);
+    auto tail = wordIds_.find(text.substr(n));
+    if (tail != wordIds_.end()) tails_[w].push_back(tail->second);
+  }
+}
+
+void PhraseTable::PrepareInner(uint32_t w) {
+  PrepareWord(w);
+  if (prepared_[w] & 2) return;
+  prepared_[w] |= 2;
+  const Text& text = words_[w];
+  for (size_t from = 0; from < text.size(); ++from)
+    for (size_t n = 1; from + n <= text.size(); ++n) {
+      if (n == text.size()) continue;
+      auto it = wordIds_.find(text.substr(from, n));
+      if (it != wordIds_.end()) inner_[w].push_back(it->second);
+    }
+}
+
+void PhraseTable::MarkGeneral(std::vector<uint8_t>& redundant, uint32_t self,
+                              std::vector<uint32_t>& s) {
+  // Every phrase inside s: its inner blanks fall on blanks of s, so its
+  // first word ends a word of s, its inner words are words of s and its last
+  // word begins a word of s. Walk from every word (or tail of a word).
+  int32_t frequency = nodes_[self].frequency;
+  auto mark = [&](uint32_t node) {
+    if (node == kNoNode || node == self) return;
+    const Node& n = nodes_[node];
+    if (n.frequency == frequency && n.listed) redundant[node] = 1;
+  };
+  size_t m = s.size();
+  for (uint32_t w : s) PrepareWord(w);
+  bool single = false;
+  for (size_t j = 0; j < m; ++j) {
+    // Single-word phrases inside a word of s.
+    PrepareInner(s[j]);
+    for (uint32_t w : inner_[s[j]]) mark(FindChildNode(kRootNode, w)), single = true;
+    if (m > 1) mark(FindChildNode(kRootNode, s[j]));
+    if (j + 1 >= m) continue;
+    for (size_t f = 0; f <= tails_[s[j]].size(); ++f) {
+      uint32_t first = f == 0 ? s[j] : tails_[s[j]][f - 1];
+      uint32_t q = FindChildNode(kRootNode, first);
+      for (size_t i = j + 1; i < m && q != kNoNode; ++i) {
+        for (size_t l = 0; l <= heads_[s[i]].size(); ++l)
+          mark(FindChildNode(q, l == 0 ? s[i] : heads_[s[i]][l - 1]));
+        q = FindChildNode(q, s[i]);
+      }
+    }
+  }
+  (void)single;
 }
 
 bool PhraseTable::ExcludeRedundantSubphrases(const std::function<bool()>& yieldAndTestStop) {
-  // A listed phrase p is redundant when a longer listed phrase s of the same
-  // frequency contains it. Phrases are distinct texts, so "longer" is "other".
-  // A phrase of several words lies in s so that its inner blanks fall on
-  // blanks of s: its first word ends a word of s, its inner words are words
-  // of s, its last word begins a word of s. Walking s's words through the
-  // trie from every word (or tail of a word) finds every such p.
-  std::vector<std::vector<uint32_t>> heads(words_.size()), tails(words_.size()),
-      inner(words_.size());
-  std::vector<uint8_t> prepared(words_.size(), 0);
-  auto prepare = [&](uint32_t w) {
-    if (prepared[w] & 1) return;
-    prepared[w] |= 1;
-    const Text& text = words_[w];
-    for (size_t n = 1; n < text.size(); ++n) {
-      auto head = wordIds_.find(text.substr(0, n));
-      if (head != wordIds_.end()) heads[w].push_back(head->second);
-      auto tail = wordIds_.find(text.substr(n));
-      if (tail != wordIds_.end()) tails[w].push_back(tail->second);
-    }
-  };
-  auto prepareInner = [&](uint32_t w) {
-    if (prepared[w] & 2) return;
-    prepared[w] |= 2;
-    const Text& text = words_[w];
-    for (size_t from = 0; from < text.size(); ++from)
-      for (size_t n = 1; from + n <= text.size(); ++n) {
-        if (n == text.size()) continue;
-        auto it = wordIds_.find(text.substr(from, n));
-        if (it != wordIds_.end()) inner[w].push_back(it->second);
-      }
-  };
+  // A listed phrase is redundant when a longer listed phrase of the same
+  // frequency contains it; phrases are distinct texts, so "longer" is
+  // "other". The result does not depend on the order of the visits: a
+  // phrase cleared by another is inside everything that contains that one.
+  std::vector<uint8_t> redundant(nodes_.size(), 0);
   bool anySingleWord = false;
-  for (size_t r = 0; r < recordNode_.size(); ++r)
-    if (listed_[r] && nodeWords_[recordNode_[r]] == 1) anySingleWord = true;
-
-  std::vector<uint8_t> redundant(recordNode_.size(), 0);
+  for (uint32_t v : recordNodes_)
+    if (nodes_[v].listed && nodes_[v].words == 1) anySingleWord = true;
+  const bool nested = partsNested_ && !anySingleWord;
   std::vector<uint32_t> s;
-  auto mark = [&](uint32_t node, int32_t frequency, uint32_t self) {
-    if (node == kNoNode || node == self) return;
-    int32_t record = nodeRecord_[node];
-    if (record >= 0 && listed_[static_cast<size_t>(record)] &&
-        recordFrequency_[static_cast<size_t>(record)] == frequency)
-      redundant[static_cast<size_t>(record)] = 1;
-  };
-  for (size_t r = 0; r < recordNode_.size(); ++r) {
-    if (!listed_[r]) continue;
-    uint32_t self = recordNode_[r];
-    int32_t frequency = recordFrequency_[r];
+  for (uint32_t self : recordNodes_) {
+    if (!nodes_[self].listed) continue;
+    if (yieldAndTestStop && yieldAndTestStop()) return false;
     WordsOfNode(self, s);
+    if (!nested) {
+      MarkGeneral(redundant, self, s);
+      continue;
+    }
+    // Parts counted at least as often as the whole: a phrase inside s word
+    // for word with s's frequency is a part of s's parent or suffix, or of
+    // theirs, all with the same frequency; so marking the two immediate
+    // parts marks all of them, as the parts are visited too. A phrase that
+    // begins or ends inside a word of s is found from the smallest run of
+    // words of s that covers it; runs inside a part of the same frequency
+    // are left to that part.
+    const Node& node = nodes_[self];
+    int32_t frequency = node.frequency;
     size_t m = s.size();
-    for (uint32_t w : s) prepare(w);
-    for (size_t j = 0; j < m; ++j) {
-      if (anySingleWord) {
-        // Single-word phrases inside one word of s, or equal to a word of a
-        // longer s.
-        prepareInner(s[j]);
-        for (uint32_t w : inner[s[j]]) mark(FindChildNode(kRootNode, w), frequency, self);
-        if (m > 1) mark(FindChildNode(kRootNode, s[j]), frequency, self);
-      }
-      if (j + 1 >= m) continue;
-      for (size_t f = 0; f <= tails[s[j]].size(); ++f) {
-        uint32_t first = f == 0 ? s[j] : tails[s[j]][f - 1];
+    uint32_t parent = node.parent;
+    uint32_t suffix = SuffixLink(self);
+    auto sameFrequency = [&](uint32_t v) {
+      return v != kNoNode && v != kRootNode && nodes_[v].frequency == frequency && nodes_[v].listed;
+    };
+    auto mark = [&](uint32_t v) {
+      if (sameFrequency(v) && v != self) redundant[v] = 1;
+    };
+    mark(parent);
+    mark(suffix);
+    // A part that is not counted is shorter than the shortest phrase: there
+    // is nothing to look for inside it.
+    bool parentCovers = nodes_[parent].frequency == 0 || sameFrequency(parent);
+    bool suffixCovers = suffix != kNoNode && (nodes_[suffix].frequency == 0 || sameFrequency(suffix));
+    for (uint32_t w : s) PrepareWord(w);
+    // Runs (j, i) of s to look inside: the whole, and those not covered.
+    for (size_t j = 0; j + 1 < m; ++j) {
+      if (j > 0 && suffixCovers) break;
+      for (size_t f = 0; f <= tails_[s[j]].size(); ++f) {
+        uint32_t first = f == 0 ? s[j] : tails_[s[j]][f - 1];
         uint32_t q = FindChildNode(kRootNode, first);
         for (size_t i = j + 1; i < m && q != kNoNode; ++i) {
-          for (size_t l = 0; l <= heads[s[i]].size(); ++l) {
-            uint32_t last = l == 0 ? s[i] : heads[s[i]][l - 1];
-            mark(FindChildNode(q, last), frequency, self);
+          bool whole = j == 0 && i + 1 == m;
+          bool covered = (i + 1 < m && parentCovers) || (j > 0 && suffixCovers);
+          if (whole || !covered) {
+            for (size_t l = f == 0 ? 1 : 0; l <= heads_[s[i]].size(); ++l)
+              mark(FindChildNode(q, l == 0 ? s[i] : heads_[s[i]][l - 1]));
           }
           q = FindChildNode(q, s[i]);
         }
       }
     }
-    if (yieldAndTestStop && yieldAndTestStop()) return false;
   }
-  for (size_t r = 0; r < recordNode_.size(); ++r)
-    if (redundant[r]) listed_[r] = 0;
+  for (uint32_t v : recordNodes_)
+    if (redundant[v]) nodes_[v].listed = 0;
   return true;
 }
 
 int32_t PhraseTable::BuildFrequencyChain(bool byNumberOfFiles) {
   EnsureOrder();
-  std::fill(rank_.begin(), rank_.end(), 0);
-  std::fill(next_.begin(), next_.end(), 0);
+  rank_.assign(order_.size(), 0);
+  next_.assign(order_.size(), 0);
   std::vector<int32_t> positions;
   for (size_t p = 0; p < order_.size(); ++p)
-    if (listed_[order_[p]]) positions.push_back(static_cast<int32_t>(p));
-  auto frequency = [&](int32_t p) { return recordFrequency_[order_[static_cast<size_t>(p)]]; };
-  auto files = [&](int32_t p) { return recordNumFiles_[order_[static_cast<size_t>(p)]]; };
+    if (nodes_[order_[p]].listed) positions.push_back(static_cast<int32_t>(p));
+  auto frequency = [&](int32_t p) { return nodes_[order_[static_cast<size_t>(p)]].frequency; };
+  auto files = [&](int32_t p) { return nodes_[order_[static_cast<size_t>(p)]].numFiles; };
   std::stable_sort(positions.begin(), positions.end(), [&](int32_t a, int32_t b) {
     if (byNumberOfFiles && files(a) != files(b)) return files(a) > files(b);
     return frequency(a) > frequency(b);

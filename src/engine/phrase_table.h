@@ -76,7 +76,7 @@ class PhraseTable {
   void Reset();
 
   // Number of records (`lngNumWords`).
-  int32_t size() const { return static_cast<int32_t>(recordNode_.size()); }
+  int32_t size() const { return static_cast<int32_t>(recordNodes_.size()); }
 
   // --- Counting --------------------------------------------------------
   // Counts one phrase whose words are joined by single blanks: adds a record
@@ -99,7 +99,7 @@ class PhraseTable {
   // Counts the phrase of a node (see Count).
   bool CountNode(uint32_t node, const int32_t* fileNumber);
   // The length in characters and the text of a node's phrase.
-  uint32_t NodeLength(uint32_t node) const { return nodeLength_[node]; }
+  uint32_t NodeLength(uint32_t node) const { return nodes_[node].length; }
   Text NodeText(uint32_t node) const;
 
   // --- Reading, by 1-based position ------------------------------------
@@ -139,53 +139,74 @@ class PhraseTable {
   // record (0 when nothing is listed).
   int32_t BuildFrequencyChain(bool byNumberOfFiles);
 
+ public:
+  // True when every counted phrase's shorter runs of consecutive words (of
+  // at least the minimum length) were counted at least as often: no mode
+  // excluded a part of a phrase it counted. ExcludeRedundantSubphrases then
+  // needs to look only at the immediate parts of each phrase.
+  void SetPartsCountedAtLeastAsOften(bool nested) { partsNested_ = nested; }
+  // The node of the last word(s) of `node` without its first word; the
+  // phrase assembly knows it when it creates a node.
+  void SetSuffixLink(uint32_t node, uint32_t suffix) {
+    if (nodes_[node].suflink == kNoNode) nodes_[node].suflink = suffix;
+  }
+  // Starts loading the hash slot of a child lookup into the cache.
+  void PrefetchChild(uint32_t parent, uint32_t wordId) const;
+
  private:
-  struct ChildSlot {
-    uint64_t key = 0;
-    uint32_t node = kNoNode;
+  struct Node {
+    uint32_t parent = kNoNode;
+    uint32_t word = kNoNode;
+    uint32_t suflink = kNoNode;  // the node without the first word
+    uint32_t length = 0;         // characters
+    int32_t frequency = 0;       // 0 while the node's phrase is not counted
+    int32_t lastFile = 0;        // the last file entry of the phrase
+    int32_t lastCount = 0;
+    int32_t numFiles = 0;
+    int32_t moreFiles = -1;      // index into moreFiles_ of the earlier entries
+    uint8_t words = 0;
+    uint8_t listed = 0;
   };
-  struct FileList {
-    std::vector<FileCount> entries;
+  struct Slot {
+    uint32_t node = kNoNode;
+    uint32_t tag = 0;
   };
 
   void EnsureOrder() const;
-  uint32_t RecordAt(int32_t i) const;
+  uint32_t NodeAt(int32_t i) const;
   void GrowChildren();
   void WordsOfNode(uint32_t node, std::vector<uint32_t>& out) const;
+  uint32_t SuffixLink(uint32_t node);
   const Text& WordKey(uint32_t wordId) const;
-  void AddFileOccurrence(uint32_t record, int32_t fileNumber, bool isNew);
+  void AddFileOccurrence(Node& node, int32_t fileNumber);
+  void MarkGeneral(std::vector<uint8_t>& redundant, uint32_t self, std::vector<uint32_t>& words);
 
   // Interned words.
   std::vector<Text> words_;
   std::unordered_map<Text, uint32_t> wordIds_;
   mutable std::vector<Text> wordKeys_;
+  // Proper heads and tails of each word that are words themselves.
+  std::vector<std::vector<uint32_t>> heads_, tails_, inner_;
+  std::vector<uint8_t> prepared_;
+  void PrepareWord(uint32_t w);
+  void PrepareInner(uint32_t w);
 
-  // Trie nodes; node 0 is the root (no words).
-  std::vector<uint32_t> nodeParent_;
-  std::vector<uint32_t> nodeWord_;
-  std::vector<int32_t> nodeRecord_;  // -1 when the node's phrase is not counted
-  std::vector<uint32_t> nodeLength_;  // characters
-  std::vector<uint8_t> nodeWords_;
-  std::vector<ChildSlot> children_;
-  size_t childCount_ = 0;
+  // Trie nodes; node 0 is the root (no words). A node whose frequency is
+  // above 0 is a record.
+  std::vector<Node> nodes_;
+  std::vector<Slot> slots_;
+  size_t slotsUsed_ = 0;
+  std::vector<uint32_t> recordNodes_;  // in the order the records were added
+  std::vector<std::vector<FileCount>> moreFiles_;
+  bool partsNested_ = false;
 
-  // Records, in the order they were added.
-  std::vector<uint32_t> recordNode_;
-  std::vector<int32_t> recordFrequency_;
-  std::vector<int32_t> recordLastFile_;
-  std::vector<int32_t> recordLastCount_;
-  std::vector<int32_t> recordNumFiles_;
-  std::vector<int32_t> recordMoreFiles_;  // index into moreFiles_, -1 when one file only
-  std::vector<FileList> moreFiles_;       // earlier files of phrases in several files
-
-  // The current order: record of each position, and the per-position fields
-  // of the completion steps.
+  // The current order: the node of each position, and the per-position
+  // fields of the completion steps (empty until written).
   mutable std::vector<uint32_t> order_;
   mutable bool orderValid_ = true;
-  std::vector<uint8_t> listed_;  // by record
-  mutable std::vector<int32_t> rank_;    // by position
-  mutable std::vector<int32_t> next_;    // by position
-  mutable std::vector<float> fileFraction_;  // by position
+  mutable std::vector<int32_t> rank_;
+  mutable std::vector<int32_t> next_;
+  mutable std::vector<float> fileFraction_;
 };
 
 }  // namespace quenlark

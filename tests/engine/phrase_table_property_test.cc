@@ -130,6 +130,27 @@ struct DirectAssembly {
   int min, max;
   std::vector<Text> window;  // words joined by "+"
   DirectTable* table;
+  // 0: every phrase; 1: not when all words are ignored; 2: not when any is.
+  int exclude = 0;
+
+  static bool Ignored(TextView word) {
+    Text x = LowerCaseFull(word);
+    return x == U"a" || x == U"he" || x == U"the";
+  }
+  bool Counted(const Text& joined) const {
+    int ignored = 0, words = 0;
+    size_t from = 0;
+    for (;;) {
+      size_t plus = joined.find(U'+', from);
+      ignored += Ignored(TextView(joined).substr(from, plus == Text::npos ? Text::npos : plus - from));
+      ++words;
+      if (plus == Text::npos) break;
+      from = plus + 1;
+    }
+    if (exclude == 1) return ignored < words;
+    if (exclude == 2) return ignored == 0;
+    return true;
+  }
 
   static int Words(const Text& w) { return w.empty() ? 0 : 1 + static_cast<int>(std::count(w.begin(), w.end(), U'+')); }
 
@@ -143,7 +164,7 @@ struct DirectAssembly {
       } else {
         w += U"+" + word;
       }
-      if (Words(w) == length) {
+      if (Words(w) == length && Counted(w)) {
         Text phrase = w;
         std::replace(phrase.begin(), phrase.end(), U'+', U' ');
         table->AddWordToList(phrase);
@@ -159,13 +180,17 @@ TEST(PhraseTableProperty, SameRecordsAndOrdersAsTheDirectAlgorithms) {
       "a",   "A",   "ab",  "Ab",  "\u00E1b", "b",  "B",   "\u00E9", "e",  "E",   "\u00C9",
       "the", "The", "he",  "She", "cat",    "Cat", "\u00E7at", "at", "ca", "\u00C6r", "aer",
       "\u00E4r", "aer", "stra\u00DFe", "strasse", "\u0153uvre", "oeuvre", "c", "x"};
+  // A few words that end and begin one another, so that phrases repeat and
+  // lie inside each other across word boundaries.
+  const std::vector<std::string> small = {"the", "he", "cat", "at", "c", "a", "The", "\u00E9", "e", "cats"};
   const std::vector<std::string> separators = {" ", " ", " ", " ", ". ", ", ", " - "};
   std::mt19937 random(20261218);
   for (int round = 0; round < 600; ++round) {
-    int words = 3 + static_cast<int>(random() % 60);
+    const std::vector<std::string>& words = round % 2 == 0 ? vocabulary : small;
+    int length = 3 + static_cast<int>(random() % (round % 2 == 0 ? 60 : 120));
     std::string text;
-    for (int k = 0; k < words; ++k) {
-      text += vocabulary[random() % vocabulary.size()];
+    for (int k = 0; k < length; ++k) {
+      text += words[random() % words.size()];
       text += separators[random() % separators.size()];
     }
     EngineFrontEnd fe;
@@ -177,11 +202,21 @@ TEST(PhraseTableProperty, SameRecordsAndOrdersAsTheDirectAlgorithms) {
     s.chkCaseSignificant = random() % 2 == 0;
     s.chkIgnoreShortWords = false;
     s.chkTerminatePhraseAtComma = random() % 2 == 0;
+    // The four words-to-ignore modes, with "a", "he" and "the" to ignore.
+    int mode = static_cast<int>(random() % 5);
+    s.blnAllowPhrasesConsistingOnlyOfWordsToIgnore = mode == 1;
+    s.blnExcludePhrasesConsistingOnlyOfWordsToIgnore = mode == 0 || mode == 2;
+    s.blnStripPhrases = mode == 3;
+    s.blnExcludePhrasesContainingAWordToIgnore = mode == 4;
+    if (mode != 0) {
+      engine.ignoreLists.WordsToIgnore = {T("a"), T("he"), T("the")};
+      engine.ignoreLists.lngNumWordsToIgnore = 3;
+    }
 
     DirectTable direct;
     DirectAssembly assembly{s.intMinNumWordsInPhrase, s.intMaxNumWordsInPhrase,
                             std::vector<Text>(static_cast<size_t>(s.intMaxNumWordsInPhrase) + 1),
-                            &direct};
+                            &direct, mode == 2 ? 1 : (mode == 4 ? 2 : 0)};
     bool comma = s.chkTerminatePhraseAtComma;
     engine.onWord = [&](const Text& w) {
       assembly.Word(w, engine.state.blnStoppedAtPeriod, comma && engine.state.blnStoppedAtComma);
