@@ -15,3 +15,6 @@ ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
 
 "$root/scripts/build.sh" "$root/build-asan" -DQUENLARK_WERROR=$werror -DQUENLARK_SANITIZE=ON
 ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"
+
+# Every fuzz target builds and stays clean on a short run over its seeds.
+"$root/scripts/fuzz_smoke.sh" 30
