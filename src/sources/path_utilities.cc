@@ -1,5 +1,6 @@
 #include "sources/path_utilities.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -104,8 +105,8 @@ Text ChangeExtension(const Text& name, const Text& extension) {
 
 bool FileExists(const Text& path) {
   if (path.empty()) return false;
-  std::error_code ec;
-  return fs::is_regular_file(TextToPath(path), ec);
+  struct stat info;
+  return ::stat(TextToPath(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 bool IsDirectory(const Text& path) {
@@ -116,10 +117,10 @@ bool IsDirectory(const Text& path) {
 }
 
 std::int64_t FileLength(const Text& path) {
-  if (!FileExists(path)) return -1;
-  std::error_code ec;
-  auto size = fs::file_size(TextToPath(path), ec);
-  return ec ? -1 : static_cast<std::int64_t>(size);
+  if (path.empty()) return -1;
+  struct stat info;
+  if (::stat(TextToPath(path).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return -1;
+  return static_cast<std::int64_t>(info.st_size);
 }
 
 bool SamePath(const Text& a, const Text& b) {

@@ -1,5 +1,7 @@
 #include "sources/text_classification.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -15,17 +17,21 @@ namespace {
 std::int16_t ReadFileStart(const Text& path, size_t limit, std::string& bytes,
                            std::int64_t& length) {
   bytes.clear();
-  length = FileLength(path);
   errno = 0;
   std::FILE* file = std::fopen(TextToPath(path).c_str(), "rb");
   if (!file) return errno == EACCES ? kEncodingPermissionDenied : kEncodingReadFailed;
+  struct stat info;
+  if (fstat(fileno(file), &info) != 0) {
+    std::fclose(file);
+    return kEncodingReadFailed;
+  }
+  length = static_cast<std::int64_t>(info.st_size);
   bytes.resize(limit);
   size_t got = std::fread(bytes.data(), 1, limit, file);
   bool failed = std::ferror(file);
   std::fclose(file);
   bytes.resize(got);
-  if (failed || length < 0) return kEncodingReadFailed;
-  return 0;
+  return failed ? kEncodingReadFailed : 0;
 }
 
 // The first ten non-empty lines, lines ending at CR or CR LF (a lone LF stays

@@ -37,6 +37,8 @@ void TextFile::Close() {
 int TextFile::PeekByte() {
   if (next_ < buffer_.size()) return static_cast<unsigned char>(buffer_[next_]);
   if (!file_ || failed_) return -1;
+  // The buffer keeps its capacity; only the bytes read count.
+  if (buffer_.capacity() < kReadChunk) buffer_.reserve(kReadChunk);
   buffer_.resize(kReadChunk);
   size_t got = std::fread(buffer_.data(), 1, kReadChunk, file_);
   if (got < kReadChunk && std::ferror(file_)) failed_ = true;
