@@ -63,15 +63,18 @@ Text StripTrailingChars(TextView text, TextView set) {
 }
 
 bool IsContractionStem(TextView word) {
+  // Every stem has 3 to 7 letters and ends in "n".
+  if (word.size() < 3 || word.size() > 7 || (word.back() != U'n' && word.back() != U'N'))
+    return false;
   Text lowered = ToLower(word);
   return std::any_of(std::begin(kContractionStems), std::end(kContractionStems),
                      [&](const Text& stem) { return stem == lowered; });
 }
 
 char32_t LowerCaseFullChar(char32_t c) {
+  if (c < 128) return (c >= U'A' && c <= U'Z') ? c + 32 : c;
   size_t p = kAccentedCapitals.find(c);
   if (p != Text::npos) return kAccentedSmall[p];
-  if (c < 128) return (c >= U'A' && c <= U'Z') ? c + 32 : c;
   return ToLowerChar(c);
 }
 
@@ -84,14 +87,12 @@ Text LowerCaseFull(TextView text) {
 Text UpperCaseFull(TextView text) {
   Text out(text);
   for (char32_t& c : out) {
-    size_t p = kAccentedSmall.find(c);
-    if (p != Text::npos) {
-      c = kAccentedCapitals[p];
-    } else if (c < 128) {
+    if (c < 128) {
       if (c >= U'a' && c <= U'z') c -= 32;
-    } else {
-      c = ToUpperChar(c);
+      continue;
     }
+    size_t p = kAccentedSmall.find(c);
+    c = p != Text::npos ? kAccentedCapitals[p] : ToUpperChar(c);
   }
   return out;
 }

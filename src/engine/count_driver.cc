@@ -66,6 +66,9 @@ bool DoItFromClipboard(CountEngine& engine, TextView text) {
   st.blnSourceIsFolder = false;
   st.intWithinComment = -1;
   if (!text.empty()) {
+    // About one word in six characters, and one run of words per window.
+    size_t windows = static_cast<size_t>(std::max<int>(1, engine.settings.intMaxNumWordsInPhrase));
+    engine.table.Reserve(text.size() / 6 * windows * 6 / 10);
     engine.ScanText(engine.settings.chkCaseSignificant ? Text(text) : LowerCaseFull(text));
   }
   return true;

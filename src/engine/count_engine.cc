@@ -96,7 +96,7 @@ void CountEngine::AddWordToList(TextView phrase) {
   while (from <= phrase.size()) {
     size_t blank = phrase.find(U' ', from);
     if (blank == TextView::npos) blank = phrase.size();
-    node = table.ChildNode(node, table.WordId(Text(phrase.substr(from, blank - from))));
+    node = table.ChildNode(node, table.WordId(phrase.substr(from, blank - from)));
     from = blank + 1;
   }
   CountPhraseNode(node);
@@ -124,28 +124,15 @@ bool CountEngine::ExcludeRedundantSubphrases() {
 }
 
 void CountEngine::ComputePhraseStatistics() {
+  PhraseTable::Statistics figures = table.ComputePhraseStatistics();
   RunState& st = state;
-  st.lngNumWordsIncluded = 0;
-  st.lngNumWordsExcluded = 0;
-  st.lngNumOccurrences = 0;
-  st.lngMaxFrequency = 0;
-  st.lngMaxNumFiles = 0;
-  st.intMaxWordLengthFound = 0;
-  st.intNumWordsInLongestPhrase = 0;
-  for (int32_t i = 1; i <= table.size(); ++i) {
-    if (!table.Listed(i)) {
-      ++st.lngNumWordsExcluded;
-      continue;
-    }
-    ++st.lngNumWordsIncluded;
-    st.lngNumOccurrences += table.Frequency(i);
-    st.lngMaxFrequency = std::max(st.lngMaxFrequency, table.Frequency(i));
-    st.lngMaxNumFiles = std::max(st.lngMaxNumFiles, table.NumberOfFiles(i));
-    st.intMaxWordLengthFound =
-        static_cast<int16_t>(std::max<int32_t>(st.intMaxWordLengthFound, table.PhraseLength(i)));
-    st.intNumWordsInLongestPhrase = static_cast<int16_t>(
-        std::max<int32_t>(st.intNumWordsInLongestPhrase, table.NumberOfWordsIn(i)));
-  }
+  st.lngNumWordsIncluded = figures.included;
+  st.lngNumWordsExcluded = figures.excluded;
+  st.lngNumOccurrences = figures.occurrences;
+  st.lngMaxFrequency = figures.maxFrequency;
+  st.lngMaxNumFiles = figures.maxNumFiles;
+  st.intMaxWordLengthFound = static_cast<int16_t>(figures.maxLength);
+  st.intNumWordsInLongestPhrase = static_cast<int16_t>(figures.maxWords);
   YieldToWindowSystem();
 }
 

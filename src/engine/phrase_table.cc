@@ -134,7 +134,8 @@ PhraseTable::PhraseTable() { Reset(); }
 
 void PhraseTable::Reset() {
   words_.clear();
-  wordIds_.clear();
+  wordHashes_.clear();
+  wordSlots_.assign(1024, 0);
   wordKeys_.clear();
   heads_.clear();
   tails_.clear();
@@ -153,10 +154,50 @@ void PhraseTable::Reset() {
   fileFraction_.clear();
 }
 
-uint32_t PhraseTable::WordId(const Text& word) {
-  auto [it, inserted] = wordIds_.try_emplace(word, static_cast<uint32_t>(words_.size()));
-  if (inserted) words_.push_back(word);
-  return it->second;
+namespace {
+
+uint32_t HashWord(TextView word) {
+  uint64_t h = 0x9E3779B97F4A7C15ULL ^ word.size();
+  for (char32_t c : word) h = (h ^ c) * 0x100000001B3ULL;
+  return static_cast<uint32_t>(Mix(h));
+}
+
+}  // namespace
+
+uint32_t PhraseTable::FindWord(TextView word, uint32_t hash) const {
+  size_t mask = wordSlots_.size() - 1;
+  for (size_t h = hash & mask;; h = (h + 1) & mask) {
+    uint32_t slot = wordSlots_[h];
+    if (slot == 0) return kNoNode;
+    uint32_t id = slot - 1;
+    if (wordHashes_[id] == hash && words_[id] == word) return id;
+  }
+}
+
+uint32_t PhraseTable::FindWord(TextView word) const { return FindWord(word, HashWord(word)); }
+
+uint32_t PhraseTable::WordId(TextView word) {
+  uint32_t hash = HashWord(word);
+  uint32_t id = FindWord(word, hash);
+  if (id != kNoNode) return id;
+  id = static_cast<uint32_t>(words_.size());
+  words_.emplace_back(word);
+  wordHashes_.push_back(hash);
+  if (words_.size() * 2 > wordSlots_.size()) {
+    wordSlots_.assign(wordSlots_.size() * 2, 0);
+    size_t mask = wordSlots_.size() - 1;
+    for (uint32_t w = 0; w < words_.size(); ++w) {
+      size_t h = wordHashes_[w] & mask;
+      while (wordSlots_[h] != 0) h = (h + 1) & mask;
+      wordSlots_[h] = w + 1;
+    }
+  } else {
+    size_t mask = wordSlots_.size() - 1;
+    size_t h = hash & mask;
+    while (wordSlots_[h] != 0) h = (h + 1) & mask;
+    wordSlots_[h] = id + 1;
+  }
+  return id;
 }
 
 void PhraseTable::GrowChildren() {
@@ -166,23 +207,20 @@ void PhraseTable::GrowChildren() {
   size_t mask = slots_.size() - 1;
   for (const Slot& slot : old) {
     if (slot.node == kNoNode) continue;
-    const Node& n = nodes_[slot.node];
-    uint64_t hash = Mix(ChildKey(n.parent, n.word));
-    size_t h = hash & mask;
+    size_t h = slot.tag & mask;
     while (slots_[h].node != kNoNode) h = (h + 1) & mask;
     slots_[h] = slot;
   }
 }
 
 void PhraseTable::PrefetchChild(uint32_t parent, uint32_t wordId) const {
-  __builtin_prefetch(&slots_[Mix(ChildKey(parent, wordId)) & (slots_.size() - 1)]);
+  __builtin_prefetch(&slots_[static_cast<uint32_t>(Mix(ChildKey(parent, wordId))) & (slots_.size() - 1)]);
 }
 
 uint32_t PhraseTable::FindChildNode(uint32_t parent, uint32_t wordId) const {
-  uint64_t hash = Mix(ChildKey(parent, wordId));
-  uint32_t tag = static_cast<uint32_t>(hash >> 32);
+  uint32_t tag = static_cast<uint32_t>(Mix(ChildKey(parent, wordId)));
   size_t mask = slots_.size() - 1;
-  for (size_t h = hash & mask;; h = (h + 1) & mask) {
+  for (size_t h = tag & mask;; h = (h + 1) & mask) {
     const Slot& slot = slots_[h];
     if (slot.node == kNoNode) return kNoNode;
     if (slot.tag == tag) {
@@ -193,10 +231,9 @@ uint32_t PhraseTable::FindChildNode(uint32_t parent, uint32_t wordId) const {
 }
 
 uint32_t PhraseTable::ChildNode(uint32_t parent, uint32_t wordId) {
-  uint64_t hash = Mix(ChildKey(parent, wordId));
-  uint32_t tag = static_cast<uint32_t>(hash >> 32);
+  uint32_t tag = static_cast<uint32_t>(Mix(ChildKey(parent, wordId)));
   size_t mask = slots_.size() - 1;
-  size_t h = hash & mask;
+  size_t h = tag & mask;
   for (;; h = (h + 1) & mask) {
     const Slot& slot = slots_[h];
     if (slot.node == kNoNode) break;
@@ -264,7 +301,7 @@ bool PhraseTable::Count(TextView phrase, const int32_t* fileNumber) {
   while (from <= phrase.size()) {
     size_t blank = phrase.find(U' ', from);
     if (blank == TextView::npos) blank = phrase.size();
-    node = ChildNode(node, WordId(Text(phrase.substr(from, blank - from))));
+    node = ChildNode(node, WordId(phrase.substr(from, blank - from)));
     from = blank + 1;
   }
   return CountNode(node, fileNumber);
@@ -427,9 +464,9 @@ int32_t PhraseTable::Find(TextView phrase) const {
   while (from <= phrase.size()) {
     size_t blank = phrase.find(U' ', from);
     if (blank == TextView::npos) blank = phrase.size();
-    auto it = wordIds_.find(Text(phrase.substr(from, blank - from)));
-    if (it == wordIds_.end()) return 0;
-    node = FindChildNode(node, it->second);
+    uint32_t id = FindWord(phrase.substr(from, blank - from));
+    if (id == kNoNode) return 0;
+    node = FindChildNode(node, id);
     if (node == kNoNode) return 0;
     from = blank + 1;
   }
@@ -534,10 +571,10 @@ void PhraseTable::PrepareWord(uint32_t w) {
   prepared_[w] |= 1;
   const Text& text = words_[w];
   for (size_t n = 1; n < text.size(); ++n) {
-    auto head = wordIds_.find(text.substr(0, n));
-    if (head != wordIds_.end()) heads_[w].push_back(head->second);
-    auto tail = wordIds_.find(text.substr(n));
-    if (tail != wordIds_.end()) tails_[w].push_back(tail->second);
+    uint32_t head = FindWord(TextView(text).substr(0, n));
+    if (head != kNoNode) heads_[w].push_back(head);
+    uint32_t tail = FindWord(TextView(text).substr(n));
+    if (tail != kNoNode) tails_[w].push_back(tail);
   }
 }
 
@@ -549,8 +586,8 @@ void PhraseTable::PrepareInner(uint32_t w) {
   for (size_t from = 0; from < text.size(); ++from)
     for (size_t n = 1; from + n <= text.size(); ++n) {
       if (n == text.size()) continue;
-      auto it = wordIds_.find(text.substr(from, n));
-      if (it != wordIds_.end()) inner_[w].push_back(it->second);
+      uint32_t id = FindWord(TextView(text).substr(from, n));
+      if (id != kNoNode) inner_[w].push_back(id);
     }
 }
 
@@ -652,6 +689,42 @@ bool PhraseTable::ExcludeRedundantSubphrases(const std::function<bool()>& yieldA
   for (uint32_t v : recordNodes_)
     if (redundant[v]) nodes_[v].listed = 0;
   return true;
+}
+
+void PhraseTable::Reserve(size_t count) {
+  size_t want = 1024;
+  while (want * 7 < count * 10) want *= 2;
+  if (want > slots_.size()) {
+    std::vector<Slot> old;
+    old.swap(slots_);
+    slots_.assign(want, Slot{});
+    size_t mask = slots_.size() - 1;
+    for (const Slot& slot : old) {
+      if (slot.node == kNoNode) continue;
+      size_t h = slot.tag & mask;
+      while (slots_[h].node != kNoNode) h = (h + 1) & mask;
+      slots_[h] = slot;
+    }
+  }
+  nodes_.reserve(count);
+}
+
+PhraseTable::Statistics PhraseTable::ComputePhraseStatistics() const {
+  Statistics st;
+  for (uint32_t v : recordNodes_) {
+    const Node& n = nodes_[v];
+    if (!n.listed) {
+      ++st.excluded;
+      continue;
+    }
+    ++st.included;
+    st.occurrences += n.frequency;
+    st.maxFrequency = std::max(st.maxFrequency, n.frequency);
+    st.maxNumFiles = std::max(st.maxNumFiles, n.numFiles);
+    st.maxLength = std::max(st.maxLength, static_cast<int32_t>(n.length));
+    st.maxWords = std::max(st.maxWords, static_cast<int32_t>(n.words));
+  }
+  return st;
 }
 
 int32_t PhraseTable::BuildFrequencyChain(bool byNumberOfFiles) {

@@ -87,7 +87,7 @@ class PhraseTable {
 
   // The fast path used by phrase assembly: words are interned once and a
   // phrase is a node reached from its first word by ChildNode steps.
-  uint32_t WordId(const Text& word);
+  uint32_t WordId(TextView word);
   const Text& WordText(uint32_t wordId) const { return words_[wordId]; }
   int32_t WordCount() const { return static_cast<int32_t>(words_.size()); }
   static constexpr uint32_t kRootNode = 0;
@@ -133,6 +133,15 @@ class PhraseTable {
   // callback is called once per listed record and answers true to stop;
   // returns false when stopped (no flag is changed then).
   bool ExcludeRedundantSubphrases(const std::function<bool()>& yieldAndTestStop);
+  // The figures of the listed phrases (see RunState).
+  struct Statistics {
+    int32_t included = 0, excluded = 0, occurrences = 0, maxFrequency = 0, maxNumFiles = 0;
+    int32_t maxLength = 0, maxWords = 0;
+  };
+  Statistics ComputePhraseStatistics() const;
+  // Room for about this many distinct runs of words, so that the index grows
+  // less often.
+  void Reserve(size_t nodes);
   // Links the listed phrases in descending order of frequency (or, with
   // `byNumberOfFiles`, of number of files, then frequency), ties in table
   // order, and numbers their ranks from 1. Returns the position of the first
@@ -181,9 +190,12 @@ class PhraseTable {
   void AddFileOccurrence(Node& node, int32_t fileNumber);
   void MarkGeneral(std::vector<uint8_t>& redundant, uint32_t self, std::vector<uint32_t>& words);
 
-  // Interned words.
+  // Interned words, found through an open-addressing index of their ids.
   std::vector<Text> words_;
-  std::unordered_map<Text, uint32_t> wordIds_;
+  std::vector<uint32_t> wordHashes_;
+  std::vector<uint32_t> wordSlots_;  // word id + 1, 0 when empty
+  uint32_t FindWord(TextView word, uint32_t hash) const;
+  uint32_t FindWord(TextView word) const;
   mutable std::vector<Text> wordKeys_;
   // Proper heads and tails of each word that are words themselves.
   std::vector<std::vector<uint32_t>> heads_, tails_, inner_;
