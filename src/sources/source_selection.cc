@@ -91,6 +91,25 @@ void TextSources::ClearInputFile() {
   engine_.labels.SetCaption(StatusLabel::kXmlSize, Text(), false);
 }
 
+void TextSources::InputFileChosen(const Text& path) {
+  engine_.state.blnWordsGot = false;
+  engine_.labels.SetCaption(StatusLabel::kTimeElapsed, Text(), false);
+  engine_.labels.SetCaption(StatusLabel::kFilesize, Text(), false);
+  engine_.labels.SetCaption(StatusLabel::kXmlSize, Text(), false);
+  boxes.inputFile = path;
+  engine_.output.ClearOutputBox();
+  CheckInputFileName(path);
+  boxes.source = SourceKind::kFile;
+}
+
+void TextSources::FolderChosen(const Text& folder) {
+  boxes.folder = folder;
+  engine_.output.ClearOutputBox();
+  engine_.state.blnWordsGot = false;
+  engine_.labels.SetCaption(StatusLabel::kTimeElapsed, Text(), false);
+  boxes.disableOutputToFile = true;
+}
+
 void TextSources::FolderBoxLostFocus() {
   boxes.folder = TrimBlanks(boxes.folder);
   if (!boxes.folder.empty() && !IsDirectory(boxes.folder))

@@ -152,6 +152,12 @@ class TextSources {
   void InputBoxLostFocus();
   // The input side's clear button: empties the box and the size labels.
   void ClearInputFile();
+  // A file chosen in the input file dialog: it becomes the single-file
+  // source, the output box is emptied and the size labels show it.
+  void InputFileChosen(const Text& path);
+  // A folder chosen in the folder dialog: it becomes the folder to count,
+  // and the output file is switched off.
+  void FolderChosen(const Text& folder);
   // Leaving the folder box: trims it and reports a folder that does not
   // exist.
   void FolderBoxLostFocus();

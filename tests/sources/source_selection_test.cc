@@ -105,6 +105,22 @@ TEST(SourceSelection, LeavingTheBoxes) {
     EXPECT_EQ(count.engine.labels.Get(StatusLabel::kFilesize).caption, U"");
   }
 
+  testing::CountFixture chosen;
+  chosen.engine.output.OutputToTxb(U"old results");
+  chosen.engine.state.blnWordsGot = true;
+  chosen.sources.boxes.source = SourceKind::kClipboard;
+  chosen.sources.InputFileChosen(file);
+  EXPECT_EQ(chosen.sources.boxes.source, SourceKind::kFile);
+  EXPECT_EQ(chosen.sources.boxes.inputFile, file);
+  EXPECT_TRUE(chosen.engine.output.empty());
+  EXPECT_FALSE(chosen.engine.state.blnWordsGot);
+  EXPECT_EQ(chosen.engine.labels.Get(StatusLabel::kFilesize).caption, U"Filesize: 5 bytes");
+  chosen.engine.output.OutputToTxb(U"old results");
+  chosen.sources.FolderChosen(folder);
+  EXPECT_EQ(chosen.sources.boxes.folder, folder);
+  EXPECT_TRUE(chosen.sources.boxes.disableOutputToFile);
+  EXPECT_TRUE(chosen.engine.output.empty());
+
   testing::CountFixture count;
   TextSources sources(count.engine, &catalogue);
   sources.boxes.folder = U" " + folder + U"/none ";
