@@ -14,6 +14,8 @@ namespace {
 
 constexpr size_t kBufferSize = 1 << 16;
 
+OutputWriteCall writeCall = nullptr;
+
 FileError MakeError(int err) {
   FileError error;
   error.number = (err == EACCES || err == EPERM) ? kPermissionDeniedError : err;
@@ -54,6 +56,8 @@ int FolderWritableError(const std::filesystem::path& folder) {
 }
 
 }  // namespace
+
+void SetOutputFileWriteCall(OutputWriteCall call) { writeCall = call; }
 
 OutputFileWriter::~OutputFileWriter() { Abandon(); }
 
@@ -109,7 +113,9 @@ bool OutputFileWriter::Write(TextView text) {
 bool OutputFileWriter::Flush() {
   size_t done = 0;
   while (done < buffer_.size()) {
-    ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+    const char* bytes = buffer_.data() + done;
+    size_t count = buffer_.size() - done;
+    ssize_t n = writeCall ? writeCall(fd_, bytes, count) : ::write(fd_, bytes, count);
     if (n < 0) {
       if (errno == EINTR) continue;
       buffer_.clear();

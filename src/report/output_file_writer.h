@@ -5,6 +5,8 @@
 // as it was and removes the half-written new one.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <string>
 
@@ -62,6 +64,12 @@ class OutputFileWriter {
   bool failed_ = false;
   FileError error_;
 };
+
+// The call that writes the new file's bytes: ::write, unless a test puts a
+// stand-in here to act out a full disk or a failing device (same contract as
+// ::write: the bytes written, or -1 with errno set). nullptr restores ::write.
+using OutputWriteCall = ssize_t (*)(int fd, const void* bytes, size_t count);
+void SetOutputFileWriteCall(OutputWriteCall call);
 
 // Tests, without changing it, that the output file can be written: an
 // existing file is opened for appending (which leaves its content alone) and

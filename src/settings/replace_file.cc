@@ -11,11 +11,13 @@
 namespace quenlark {
 namespace {
 
+FileWriteCall writeCall = nullptr;
+
 Text ErrnoDescription(int error) { return DecodeUtf8(std::strerror(error)); }
 
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
-    ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    ssize_t written = writeCall ? writeCall(fd, bytes.data(), bytes.size()) : ::write(fd, bytes.data(), bytes.size());
     if (written < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -26,6 +28,8 @@ bool WriteAll(int fd, std::string_view bytes) {
 }
 
 }  // namespace
+
+void SetReplaceFileWriteCall(FileWriteCall call) { writeCall = call; }
 
 Text ReplaceFileWhole(const std::filesystem::path& path, std::string_view bytes) {
   std::filesystem::path target = path;

@@ -4,6 +4,8 @@
 // earlier file exactly as it was.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <string_view>
 
@@ -17,5 +19,11 @@ namespace quenlark {
 // Returns the empty text on success, else the description of the error
 // ("No such file or directory", "Permission denied", ...).
 Text ReplaceFileWhole(const std::filesystem::path& path, std::string_view bytes);
+
+// The call that writes the new file's bytes: ::write, unless a test puts a
+// stand-in here to act out a full disk or a failing device (same contract as
+// ::write: the bytes written, or -1 with errno set). nullptr restores ::write.
+using FileWriteCall = ssize_t (*)(int fd, const void* bytes, size_t count);
+void SetReplaceFileWriteCall(FileWriteCall call);
 
 }  // namespace quenlark
