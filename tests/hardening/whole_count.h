@@ -35,6 +35,9 @@ struct WholeCount {
     model.count.intMaxNumWordsInPhrase = 3;
     model.count.intMFPThresholdFrequency = 2;
     model.count.chkIgnoreShortWords = false;
+    // As on the command line, a folder of several files may be counted
+    // without an output file.
+    hooks.afterSettingsApplied = [this] { session.sources.boxes.requireOutputFileForManyFiles = false; };
   }
 
   CountOutcome CountFile(const std::filesystem::path& path) {
@@ -50,11 +53,11 @@ struct WholeCount {
   }
   CountOutcome CountText(const Text& text) {
     model.source = TextSource::kClipboard;
-    return RunCountCommand(session, model, text);
+    return RunCountCommand(session, model, text, hooks);
   }
   CountOutcome Run() {
     if (model.txbOutputFile.empty()) model.chkDisableOutputToFile = true;
-    return RunCountCommand(session, model, Text());
+    return RunCountCommand(session, model, Text(), hooks);
   }
 
   // Every counted phrase with its frequency, in key order.
@@ -83,7 +86,15 @@ struct WholeCount {
   AcceptingInputBox inputBox;
   CountSession session;
   SettingsModel model = StartUpSettings();
+  CountWindowHooks hooks;
 };
+
+// The listed phrases of the same count over `text` as one clipboard text.
+inline std::string ReferencePhrases(const std::string& text) {
+  WholeCount reference;
+  reference.CountText(DecodeUtf8(text));
+  return reference.Phrases();
+}
 
 inline std::string ReadBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
