@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -78,7 +79,21 @@ void RunOne(const std::string& corpusPath, const Run& run) {
     }
   }
   auto counted = std::chrono::steady_clock::now();
-  CompleteCount(engine, {});
+  if (getenv("ENGINE_BENCH_STEPS") != nullptr) {  // the completion step by step
+    auto t0 = std::chrono::steady_clock::now();
+    engine.SortPhrasesByKey();
+    auto t1 = std::chrono::steady_clock::now();
+    engine.MarkListedPhrases();
+    engine.ExcludeRedundantSubphrases();
+    auto t2 = std::chrono::steady_clock::now();
+    engine.ComputePhraseStatistics();
+    engine.BuildFrequencyChain();
+    auto t3 = std::chrono::steady_clock::now();
+    auto ms = [](auto a, auto b) { return std::chrono::duration<double>(b - a).count(); };
+    std::printf("sort %.3f  mark+exclude %.3f  statistics+chain %.3f\n", ms(t0, t1), ms(t1, t2), ms(t2, t3));
+  } else {
+    CompleteCount(engine, {});
+  }
   auto done = std::chrono::steady_clock::now();
   // The listing reads every listed phrase's text.
   size_t characters = 0;
@@ -88,8 +103,10 @@ void RunOne(const std::string& corpusPath, const Run& run) {
   struct rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   auto seconds = [](auto a, auto b) { return std::chrono::duration<double>(b - a).count(); };
-  std::printf("%-34s %8.3f s (count %.3f, completion %.3f, phrase texts %.3f)  found %9d  listed %9d  peak %7.1f MB\n",
-              run.name, seconds(start, listed), seconds(start, counted), seconds(counted, done),
+  double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+               static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  std::printf("%-32s %7.3f s wall, %7.3f s cpu (count %.3f, completion %.3f, phrase texts %.3f)  found %8d  listed %8d  peak %6.1f MB\n",
+              run.name, seconds(start, listed), cpu, seconds(start, counted), seconds(counted, done),
               seconds(done, listed), engine.state.lngNumWords, engine.state.lngNumWordsIncluded,
               static_cast<double>(usage.ru_maxrss) / 1024.0);
   std::fflush(stdout);

@@ -213,8 +213,8 @@ void PhraseTable::GrowChildren() {
   }
 }
 
-void PhraseTable::PrefetchChild(uint32_t parent, uint32_t wordId) const {
-  __builtin_prefetch(&slots_[static_cast<uint32_t>(Mix(ChildKey(parent, wordId))) & (slots_.size() - 1)]);
+void PhraseTable::PrefetchSlot(uint32_t hash) const {
+  __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
 }
 
 uint32_t PhraseTable::FindChildNode(uint32_t parent, uint32_t wordId) const {
@@ -230,8 +230,15 @@ uint32_t PhraseTable::FindChildNode(uint32_t parent, uint32_t wordId) const {
   }
 }
 
+uint32_t PhraseTable::ChildHash(uint32_t parent, uint32_t wordId) {
+  return static_cast<uint32_t>(Mix(ChildKey(parent, wordId)));
+}
+
 uint32_t PhraseTable::ChildNode(uint32_t parent, uint32_t wordId) {
-  uint32_t tag = static_cast<uint32_t>(Mix(ChildKey(parent, wordId)));
+  return ChildNode(parent, wordId, ChildHash(parent, wordId));
+}
+
+uint32_t PhraseTable::ChildNode(uint32_t parent, uint32_t wordId, uint32_t tag) {
   size_t mask = slots_.size() - 1;
   size_t h = tag & mask;
   for (;; h = (h + 1) & mask) {
@@ -325,13 +332,14 @@ uint32_t PhraseTable::SuffixLink(uint32_t node) {
 }
 
 Text PhraseTable::NodeText(uint32_t node) const {
-  std::vector<uint32_t> ids;
-  WordsOfNode(node, ids);
-  Text text;
-  text.reserve(nodes_[node].length);
-  for (size_t k = 0; k < ids.size(); ++k) {
-    if (k > 0) text += U' ';
-    text += words_[ids[k]];
+  // Filled from the last word back, in one allocation.
+  Text text(nodes_[node].length, U' ');
+  size_t end = text.size();
+  for (uint32_t v = node; v != kRootNode; v = nodes_[v].parent) {
+    const Text& word = words_[nodes_[v].word];
+    end -= word.size();
+    std::copy(word.begin(), word.end(), text.begin() + static_cast<std::ptrdiff_t>(end));
+    if (end > 0) --end;
   }
   return text;
 }
@@ -354,6 +362,12 @@ struct TrieShape {
 
 }  // namespace
 
+std::vector<uint8_t> PhraseTable::CountedFlags() const {
+  std::vector<uint8_t> counted(nodes_.size(), 0);
+  for (uint32_t v : recordNodes_) counted[v] = 1;
+  return counted;
+}
+
 void PhraseTable::EnsureOrder() const {
   if (orderValid_) return;
   // Ascending ordinal order of the phrase text is the pre-order of the trie
@@ -371,10 +385,11 @@ void PhraseTable::EnsureOrder() const {
     shape.word[v] = nodes_[v].word;
   }
   ChildLists lists = BuildChildLists(shape.parent, shape.word, rank);
+  std::vector<uint8_t> counted = CountedFlags();
   order_.clear();
   order_.reserve(recordNodes_.size());
   PreOrder(lists, [&](uint32_t v) {
-    if (nodes_[v].frequency > 0) order_.push_back(v);
+    if (counted[v]) order_.push_back(v);
   });
   orderValid_ = true;
   rank_.clear();
@@ -502,10 +517,11 @@ void PhraseTable::SortPhrasesByKey() {
     // Every phrase has a key of its own: the walk in key order is the order.
     shape.parent[0] = kNoNode;
     ChildLists lists = BuildChildLists(shape.parent, shape.word, keyRank);
+    std::vector<uint8_t> counted = CountedFlags();
     order_.clear();
     order_.reserve(recordNodes_.size());
     PreOrder(lists, [&](uint32_t v) {
-      if (nodes_[v].frequency > 0) order_.push_back(v);
+      if (counted[v]) order_.push_back(v);
     });
     orderValid_ = true;
   } else {
@@ -634,8 +650,10 @@ bool PhraseTable::ExcludeRedundantSubphrases(const std::function<bool()>& yieldA
   for (uint32_t v : recordNodes_)
     if (nodes_[v].listed && nodes_[v].words == 1) anySingleWord = true;
   const bool nested = partsNested_ && !anySingleWord;
-  std::vector<uint32_t> s;
-  for (uint32_t self : recordNodes_) {
+  // Visiting in table order keeps neighbours in the trie together.
+  const std::vector<uint32_t>& visit = orderValid_ ? order_ : recordNodes_;
+  std::vector<uint32_t> s, prefix;
+  for (uint32_t self : visit) {
     if (!nodes_[self].listed) continue;
     if (yieldAndTestStop && yieldAndTestStop()) return false;
     WordsOfNode(self, s);
@@ -667,21 +685,35 @@ bool PhraseTable::ExcludeRedundantSubphrases(const std::function<bool()>& yieldA
     // is nothing to look for inside it.
     bool parentCovers = nodes_[parent].frequency == 0 || sameFrequency(parent);
     bool suffixCovers = suffix != kNoNode && (nodes_[suffix].frequency == 0 || sameFrequency(suffix));
+    // prefix[k]: the node of the first k words of s.
+    prefix.resize(m + 1);
+    prefix[m] = self;
+    for (size_t k = m; k > 1; --k) prefix[k - 1] = nodes_[prefix[k]].parent;
+    prefix[0] = kRootNode;
     for (uint32_t w : s) PrepareWord(w);
     // Runs (j, i) of s to look inside: the whole, and those not covered.
+    // run: the node of words j .. m-1 of s (suffix links from s itself);
+    // prefix[] then holds the nodes of words j .. j+k-1.
+    uint32_t run = self;
     for (size_t j = 0; j + 1 < m; ++j) {
       if (j > 0 && suffixCovers) break;
+      if (j > 0) {
+        run = run == kNoNode ? kNoNode : SuffixLink(run);
+        if (run == kNoNode) break;
+        prefix[m - j] = run;
+        for (size_t k = m - j; k > 1; --k) prefix[k - 1] = nodes_[prefix[k]].parent;
+      }
       for (size_t f = 0; f <= tails_[s[j]].size(); ++f) {
-        uint32_t first = f == 0 ? s[j] : tails_[s[j]][f - 1];
-        uint32_t q = FindChildNode(kRootNode, first);
+        bool alignedFirst = f == 0;
+        uint32_t q = alignedFirst ? prefix[1] : FindChildNode(kRootNode, tails_[s[j]][f - 1]);
         for (size_t i = j + 1; i < m && q != kNoNode; ++i) {
           bool whole = j == 0 && i + 1 == m;
           bool covered = (i + 1 < m && parentCovers) || (j > 0 && suffixCovers);
           if (whole || !covered) {
-            for (size_t l = f == 0 ? 1 : 0; l <= heads_[s[i]].size(); ++l)
+            for (size_t l = alignedFirst ? 1 : 0; l <= heads_[s[i]].size(); ++l)
               mark(FindChildNode(q, l == 0 ? s[i] : heads_[s[i]][l - 1]));
           }
-          q = FindChildNode(q, s[i]);
+          q = alignedFirst ? prefix[i - j + 1] : FindChildNode(q, s[i]);
         }
       }
     }

@@ -159,8 +159,11 @@ class PhraseTable {
   void SetSuffixLink(uint32_t node, uint32_t suffix) {
     if (nodes_[node].suflink == kNoNode) nodes_[node].suflink = suffix;
   }
-  // Starts loading the hash slot of a child lookup into the cache.
-  void PrefetchChild(uint32_t parent, uint32_t wordId) const;
+  // The hash of a child lookup; starting to load its slot into the cache
+  // lets several lookups of one word overlap.
+  static uint32_t ChildHash(uint32_t parent, uint32_t wordId);
+  void PrefetchSlot(uint32_t hash) const;
+  uint32_t ChildNode(uint32_t parent, uint32_t wordId, uint32_t hash);
 
  private:
   struct Node {
@@ -182,6 +185,7 @@ class PhraseTable {
   };
 
   void EnsureOrder() const;
+  std::vector<uint8_t> CountedFlags() const;
   uint32_t NodeAt(int32_t i) const;
   void GrowChildren();
   void WordsOfNode(uint32_t node, std::vector<uint32_t>& out) const;
