@@ -1,5 +1,6 @@
 #include "sources/text_file.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include "sources/path_utilities.h"
@@ -65,19 +66,52 @@ std::string TextFile::ReadUntil(bool stopAtLineFeed, int& stopped) {
       stopped = -1;
       return bytes;
     }
-    // Scan the rest of the buffered chunk in one go.
+    // Scan the rest of the buffered chunk in one go, up to the piece's room.
     size_t start = next_;
     size_t end = start;
-    while (end < buffer_.size() && buffer_[end] != '\r' && !(stopAtLineFeed && buffer_[end] == '\n'))
-      ++end;
+    size_t limit = std::min(buffer_.size(), start + (kMaxLinePieceBytes - bytes.size()));
+    while (end < limit && buffer_[end] != '\r' && !(stopAtLineFeed && buffer_[end] == '\n')) ++end;
     bytes.append(buffer_, start, end - start);
     position_ += static_cast<std::int64_t>(end - start);
     next_ = end;
-    if (end < buffer_.size()) {
+    if (end < limit) {
       stopped = static_cast<unsigned char>(buffer_[end]);
       return bytes;
     }
+    if (bytes.size() >= kMaxLinePieceBytes) {
+      EndPiece(bytes);
+      stopped = kPieceFull;
+      return bytes;
+    }
   }
+}
+
+void TextFile::EndPiece(std::string& bytes) {
+  size_t cut = bytes.find_last_of(" \t");
+  if (cut == std::string::npos || cut == 0) {
+    // No blank to end at: cut at the limit, but before a UTF-8 sequence that
+    // the limit would split.
+    cut = bytes.size();
+    size_t lead = cut;
+    size_t continuations = 0;
+    while (continuations < 3 && lead > 1 && (static_cast<unsigned char>(bytes[lead - 1]) & 0xC0) == 0x80) {
+      --lead;
+      ++continuations;
+    }
+    unsigned char first = static_cast<unsigned char>(bytes[lead - 1]);
+    if ((first & 0xC0) == 0xC0) {
+      size_t needed = first >= 0xF0 ? 3 : first >= 0xE0 ? 2 : 1;
+      if (continuations < needed) cut = lead - 1;
+    }
+  } else {
+    ++cut;
+  }
+  size_t rest = bytes.size() - cut;
+  if (rest == 0) return;
+  buffer_.replace(0, next_, bytes, cut, rest);
+  next_ = 0;
+  position_ -= static_cast<std::int64_t>(rest);
+  bytes.resize(cut);
 }
 
 void TextFile::SkipCarriageReturn() {
@@ -135,6 +169,8 @@ Text ReadLineLF(TextFile& file, bool& endOfFile) {
     int after = file.PeekByte();
     file.lfInStretch_ = after >= 0 && after != '\r';
     if (after == '\r') file.SkipCarriageReturn();
+  } else if (stopped == TextFile::kPieceFull) {
+    file.lfInStretch_ = true;  // the rest of the line comes next
   } else {
     file.SkipCarriageReturn();
     file.lfInStretch_ = false;

@@ -5,6 +5,10 @@
 // - ordinary lines (every type but kLineEndLf) end at a CR; CR LF counts as
 //   one line end, and a lone LF does not end a line but stays inside it;
 // - ReadLineLF, for LF-only files, ends lines at LF (and at CR).
+// A line longer than kMaxLinePieceBytes comes in pieces, so that a file of
+// one enormous line is read in bounded memory: each piece ends after its last
+// blank or tab, so no word is split (a piece without one is cut at the limit,
+// never inside a UTF-8 sequence), and the next read goes on with the rest.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +18,8 @@
 #include "base/text.h"
 
 namespace quenlark {
+
+inline constexpr size_t kMaxLinePieceBytes = size_t{1} << 20;
 
 class TextFile {
  public:
@@ -53,8 +59,13 @@ class TextFile {
   int PeekByte();
   int GetByte();
   // Bytes up to (not including) the first of `stops`, which is left unread;
-  // `stopped` is the stop byte found, or -1 at the end of the file.
+  // `stopped` is the stop byte found, -1 at the end of the file, or
+  // kPieceFull when the line goes on beyond kMaxLinePieceBytes.
+  static constexpr int kPieceFull = -2;
   std::string ReadUntil(bool stopAtLineFeed, int& stopped);
+  // Ends a full piece after its last blank or tab and puts the bytes after
+  // it back in front of the unread ones.
+  void EndPiece(std::string& bytes);
   // Consumes a CR and a LF that directly follows it.
   void SkipCarriageReturn();
 
