@@ -208,7 +208,9 @@ Text CountEngine::ExtractWord() {
     if (EntityLength(TextView(word).substr(amp)) != 0) word.resize(amp);
     if (word.empty()) return word;
   }
-  word = StripTrailingChars(word, strProhibitedInitialOrFinalChars);
+  size_t kept = word.size();
+  while (kept > 0 && strProhibitedInitialOrFinalChars.find(word[kept - 1]) != Text::npos) --kept;
+  word.resize(kept);
   if (!st.blnReadingWords && !settings.chkAllowWordsWithApostrophes) {
     // The pieces of it's, don't and couldn't that the apostrophe leaves.
     if (word.size() == 1 && (word[0] == U's' || word[0] == U'S' || word[0] == U't' ||

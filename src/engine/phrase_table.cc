@@ -42,13 +42,22 @@ ChildLists BuildChildLists(const std::vector<uint32_t>& parent, const std::vecto
   for (size_t v = 1; v < n; ++v) ++lists.start[parent[v] + 1];
   for (size_t v = 0; v < n; ++v) lists.start[v + 1] += lists.start[v];
   lists.child.resize(n > 0 ? n - 1 : 0);
+  std::vector<uint32_t> childRank(n > 0 ? n - 1 : 0);
   std::vector<uint32_t> fill(lists.start.begin(), lists.start.end() - 1);
-  for (size_t v = 1; v < n; ++v) lists.child[fill[parent[v]]++] = static_cast<uint32_t>(v);
+  for (size_t v = 1; v < n; ++v) {
+    uint32_t at = fill[parent[v]]++;
+    lists.child[at] = static_cast<uint32_t>(v);
+    childRank[at] = rank[word[v]];
+  }
+  // Sort each list by its words' ranks, carrying the ranks along.
+  std::vector<std::pair<uint32_t, uint32_t>> scratch;
   for (size_t v = 0; v < n; ++v) {
-    auto first = lists.child.begin() + lists.start[v];
-    auto last = lists.child.begin() + lists.start[v + 1];
-    if (last - first > 1)
-      std::sort(first, last, [&](uint32_t a, uint32_t b) { return rank[word[a]] < rank[word[b]]; });
+    uint32_t first = lists.start[v], last = lists.start[v + 1];
+    if (last - first < 2) continue;
+    scratch.clear();
+    for (uint32_t k = first; k < last; ++k) scratch.push_back({childRank[k], lists.child[k]});
+    std::sort(scratch.begin(), scratch.end());
+    for (uint32_t k = first; k < last; ++k) lists.child[k] = scratch[k - first].second;
   }
   return lists;
 }
@@ -152,6 +161,7 @@ void PhraseTable::Reset() {
   rank_.clear();
   next_.clear();
   fileFraction_.clear();
+  listedAt_.clear();
 }
 
 namespace {
@@ -395,6 +405,7 @@ void PhraseTable::EnsureOrder() const {
   rank_.clear();
   next_.clear();
   fileFraction_.clear();
+  listedAt_.clear();
 }
 
 uint32_t PhraseTable::NodeAt(int32_t i) const {
@@ -414,7 +425,11 @@ T ByPosition(const std::vector<T>& values, int32_t i) {
 Text PhraseTable::Phrase(int32_t i) const { return NodeText(NodeAt(i)); }
 Text PhraseTable::SortKey(int32_t i) const { return SortKeyOf(Phrase(i)); }
 int32_t PhraseTable::Frequency(int32_t i) const { return nodes_[NodeAt(i)].frequency; }
-bool PhraseTable::Listed(int32_t i) const { return nodes_[NodeAt(i)].listed != 0; }
+bool PhraseTable::Listed(int32_t i) const {
+  EnsureOrder();
+  if (listedAt_.size() == order_.size()) return listedAt_[static_cast<size_t>(i - 1)] != 0;
+  return nodes_[NodeAt(i)].listed != 0;
+}
 int32_t PhraseTable::FrequencyRank(int32_t i) const {
   EnsureOrder();
   return ByPosition(rank_, i);
@@ -569,9 +584,11 @@ void PhraseTable::SortPhrasesByKey() {
   rank_.clear();
   next_.clear();
   fileFraction_.clear();
+  listedAt_.clear();
 }
 
 void PhraseTable::MarkListedPhrases(int32_t threshold) {
+  listedAt_.clear();
   for (uint32_t v : recordNodes_)
     nodes_[v].listed = (threshold <= 1 || nodes_[v].frequency >= threshold) ? 1 : 0;
 }
@@ -641,6 +658,7 @@ void PhraseTable::MarkGeneral(std::vector<uint8_t>& redundant, uint32_t self,
 }
 
 bool PhraseTable::ExcludeRedundantSubphrases(const std::function<bool()>& yieldAndTestStop) {
+  listedAt_.clear();
   // A listed phrase is redundant when a longer listed phrase of the same
   // frequency contains it; phrases are distinct texts, so "longer" is
   // "other". The result does not depend on the order of the visits: a
@@ -650,10 +668,8 @@ bool PhraseTable::ExcludeRedundantSubphrases(const std::function<bool()>& yieldA
   for (uint32_t v : recordNodes_)
     if (nodes_[v].listed && nodes_[v].words == 1) anySingleWord = true;
   const bool nested = partsNested_ && !anySingleWord;
-  // Visiting in table order keeps neighbours in the trie together.
-  const std::vector<uint32_t>& visit = orderValid_ ? order_ : recordNodes_;
   std::vector<uint32_t> s, prefix;
-  for (uint32_t self : visit) {
+  for (uint32_t self : recordNodes_) {
     if (!nodes_[self].listed) continue;
     if (yieldAndTestStop && yieldAndTestStop()) return false;
     WordsOfNode(self, s);
@@ -763,21 +779,34 @@ int32_t PhraseTable::BuildFrequencyChain(bool byNumberOfFiles) {
   EnsureOrder();
   rank_.assign(order_.size(), 0);
   next_.assign(order_.size(), 0);
+  // The positions of the listed records, in table order.
+  std::vector<int32_t> positionOf(nodes_.size(), 0);
+  for (size_t p = 0; p < order_.size(); ++p) positionOf[order_[p]] = static_cast<int32_t>(p);
   std::vector<int32_t> positions;
-  for (size_t p = 0; p < order_.size(); ++p)
-    if (nodes_[order_[p]].listed) positions.push_back(static_cast<int32_t>(p));
-  auto frequency = [&](int32_t p) { return nodes_[order_[static_cast<size_t>(p)]].frequency; };
-  auto files = [&](int32_t p) { return nodes_[order_[static_cast<size_t>(p)]].numFiles; };
-  std::stable_sort(positions.begin(), positions.end(), [&](int32_t a, int32_t b) {
-    if (byNumberOfFiles && files(a) != files(b)) return files(a) > files(b);
-    return frequency(a) > frequency(b);
-  });
-  for (size_t k = 0; k < positions.size(); ++k) {
-    size_t p = static_cast<size_t>(positions[k]);
-    rank_[p] = static_cast<int32_t>(k + 1);
-    next_[p] = k + 1 < positions.size() ? positions[k + 1] + 1 : 0;
+  for (uint32_t v : recordNodes_)
+    if (nodes_[v].listed) positions.push_back(positionOf[v]);
+  std::sort(positions.begin(), positions.end());
+  struct Entry {
+    int32_t position, frequency, files;
+  };
+  std::vector<Entry> entries;
+  entries.reserve(positions.size());
+  for (int32_t p : positions) {
+    const Node& n = nodes_[order_[static_cast<size_t>(p)]];
+    entries.push_back({p, n.frequency, n.numFiles});
   }
-  return positions.empty() ? 0 : positions[0] + 1;
+  std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+    if (byNumberOfFiles && a.files != b.files) return a.files > b.files;
+    return a.frequency > b.frequency;
+  });
+  listedAt_.assign(order_.size(), 0);
+  for (size_t k = 0; k < entries.size(); ++k) {
+    size_t p = static_cast<size_t>(entries[k].position);
+    rank_[p] = static_cast<int32_t>(k + 1);
+    next_[p] = k + 1 < entries.size() ? entries[k + 1].position + 1 : 0;
+    listedAt_[p] = 1;
+  }
+  return entries.empty() ? 0 : entries[0].position + 1;
 }
 
 }  // namespace quenlark

@@ -223,6 +223,9 @@ class PhraseTable {
   mutable std::vector<int32_t> rank_;
   mutable std::vector<int32_t> next_;
   mutable std::vector<float> fileFraction_;
+  // Listed flags by position, once the chain is built (the listing reads
+  // them in table order).
+  mutable std::vector<uint8_t> listedAt_;
 };
 
 }  // namespace quenlark
