@@ -79,6 +79,10 @@ void RunOne(const std::string& corpusPath, const Run& run) {
     }
   }
   auto counted = std::chrono::steady_clock::now();
+  if (getenv("ENGINE_BENCH_COUNT_ONLY") != nullptr) {
+    std::printf("count %.3f s\n", std::chrono::duration<double>(counted - start).count());
+    return;
+  }
   if (getenv("ENGINE_BENCH_STEPS") != nullptr) {  // the completion step by step
     auto t0 = std::chrono::steady_clock::now();
     engine.SortPhrasesByKey();

@@ -42,6 +42,7 @@ void CountEngine::BeginCount() {
   windowIgnored_.assign(static_cast<size_t>(windowSize_), 0);
   suffixNodes_.assign(static_cast<size_t>(windowSize_) + 1, PhraseTable::kRootNode);
   nextSuffixNodes_.assign(static_cast<size_t>(windowSize_) + 1, PhraseTable::kRootNode);
+  windowHashes_.assign(static_cast<size_t>(windowSize_) + 1, 0);
   ResetWordCaches();
 }
 

@@ -147,6 +147,7 @@ class CountEngine {
   std::vector<uint32_t> windowWords_;   // ring of the last words, newest last
   std::vector<uint32_t> suffixNodes_;   // suffixNodes_[L] = node of the last L words
   std::vector<uint32_t> nextSuffixNodes_;
+  std::vector<uint32_t> windowHashes_;  // hash of each window's next lookup
   std::vector<uint8_t> wordState_;      // per word id: 0 unknown, 1 kept, 2 ignored
   std::vector<uint8_t> windowIgnored_;  // flags of the words in windowWords_
   // Whether a lower-cased word is a word to ignore, as first decided.

@@ -227,6 +227,11 @@ void PhraseTable::PrefetchSlot(uint32_t hash) const {
   __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
 }
 
+void PhraseTable::PrefetchNode(uint32_t hash) const {
+  const Slot& slot = slots_[hash & (slots_.size() - 1)];
+  if (slot.node != kNoNode && slot.tag == hash) __builtin_prefetch(&nodes_[slot.node]);
+}
+
 uint32_t PhraseTable::FindChildNode(uint32_t parent, uint32_t wordId) const {
   uint32_t tag = static_cast<uint32_t>(Mix(ChildKey(parent, wordId)));
   size_t mask = slots_.size() - 1;

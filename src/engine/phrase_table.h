@@ -163,6 +163,8 @@ class PhraseTable {
   // lets several lookups of one word overlap.
   static uint32_t ChildHash(uint32_t parent, uint32_t wordId);
   void PrefetchSlot(uint32_t hash) const;
+  // Once the slot is loaded: starts loading the node it names.
+  void PrefetchNode(uint32_t hash) const;
   uint32_t ChildNode(uint32_t parent, uint32_t wordId, uint32_t hash);
 
  private:
