@@ -662,6 +662,109 @@ void PhraseTable::MarkGeneral(std::vector<uint8_t>& redundant, uint32_t self,
   (void)single;
 }
 
+namespace {
+
+bool IsProperPrefix(const Text& a, const Text& b) {
+  return a.size() < b.size() && b.compare(0, a.size(), a) == 0;
+}
+
+bool IsProperSuffix(const Text& a, const Text& b) {
+  return a.size() < b.size() && b.compare(b.size() - a.size(), a.size(), a) == 0;
+}
+
+}  // namespace
+
+void PhraseTable::MarkInsideWholePhrases(std::vector<uint8_t>& redundant) {
+  // A phrase p that lies inside the whole of a listed phrase s of the same
+  // frequency, but begins inside s's first word or ends inside its last:
+  // - p ends inside: p and s are children of one node, and p's last word is
+  //   a proper head of s's; in the children's text order p's word comes
+  //   before s's, with only words that it heads in between;
+  // - p begins inside: p and s have the same words after the first, and
+  //   p's first word is a proper tail of s's; the same holds of the nodes of
+  //   p and s without their last words when p also ends inside.
+  size_t count = nodes_.size();
+  std::vector<uint32_t> parent(count), word(count), firstWord(count, kNoNode), link(count);
+  for (size_t v = 0; v < count; ++v) {
+    parent[v] = nodes_[v].parent;
+    word[v] = nodes_[v].word;
+  }
+  for (size_t v = 1; v < count; ++v) {
+    firstWord[v] = parent[v] == kRootNode ? word[v] : firstWord[parent[v]];
+    link[v] = SuffixLink(static_cast<uint32_t>(v));
+  }
+  std::vector<uint32_t> textRank = DenseRanks(
+      words_.size(), [&](uint32_t a, uint32_t b) { return words_[a] < words_[b]; },
+      [&](uint32_t a, uint32_t b) { return words_[a] == words_[b]; });
+  auto reversed = [&](uint32_t a, uint32_t b) {
+    return std::lexicographical_compare(words_[a].rbegin(), words_[a].rend(), words_[b].rbegin(),
+                                        words_[b].rend());
+  };
+  std::vector<uint32_t> tailRank = DenseRanks(
+      words_.size(), reversed, [&](uint32_t a, uint32_t b) { return words_[a] == words_[b]; });
+  auto markIfSame = [&](uint32_t p, int32_t frequency) {
+    if (p == kNoNode) return;
+    const Node& n = nodes_[p];
+    if (n.listed && n.frequency == frequency) redundant[p] = 1;
+  };
+
+  // Children of every node in text order of their words.
+  ChildLists children = BuildChildLists(parent, word, textRank);
+  std::vector<uint32_t> stack;
+  for (size_t q = 0; q < count; ++q) {
+    uint32_t first = children.start[q], last = children.start[q + 1];
+    if (last - first < 2) continue;
+    stack.clear();
+    for (uint32_t k = first; k < last; ++k) {
+      uint32_t c = children.child[k];
+      const Text& w = words_[word[c]];
+      while (!stack.empty() && !IsProperPrefix(words_[word[stack.back()]], w)) stack.pop_back();
+      if (nodes_[c].listed)
+        for (uint32_t e : stack) markIfSame(e, nodes_[c].frequency);
+      stack.push_back(c);
+    }
+  }
+
+  // Nodes grouped by their suffix link, in text order of their reversed
+  // first words.
+  std::vector<uint32_t> groupStart(count + 1, 0);
+  for (size_t v = 1; v < count; ++v)
+    if (link[v] != kNoNode) ++groupStart[link[v] + 1];
+  for (size_t v = 0; v < count; ++v) groupStart[v + 1] += groupStart[v];
+  std::vector<uint32_t> members(groupStart[count]);
+  {
+    std::vector<uint32_t> fill(groupStart.begin(), groupStart.end() - 1);
+    for (size_t v = 1; v < count; ++v)
+      if (link[v] != kNoNode) members[fill[link[v]]++] = static_cast<uint32_t>(v);
+  }
+  for (size_t g = 0; g < count; ++g) {
+    uint32_t first = groupStart[g], last = groupStart[g + 1];
+    if (last - first < 2) continue;
+    std::sort(members.begin() + first, members.begin() + last,
+              [&](uint32_t a, uint32_t b) { return tailRank[firstWord[a]] < tailRank[firstWord[b]]; });
+    stack.clear();
+    for (uint32_t k = first; k < last; ++k) {
+      uint32_t y = members[k];
+      const Text& w = words_[firstWord[y]];
+      while (!stack.empty() && !IsProperSuffix(words_[firstWord[stack.back()]], w)) stack.pop_back();
+      if (!stack.empty()) {
+        // p begins inside s = y.
+        if (nodes_[y].listed)
+          for (uint32_t x : stack) markIfSame(x, nodes_[y].frequency);
+        // p begins inside and ends inside s, a child of y.
+        for (uint32_t ck = children.start[y]; ck < children.start[y + 1]; ++ck) {
+          uint32_t c = children.child[ck];
+          if (!nodes_[c].listed) continue;
+          PrepareWord(word[c]);
+          for (uint32_t h : heads_[word[c]])
+            for (uint32_t x : stack) markIfSame(FindChildNode(x, h), nodes_[c].frequency);
+        }
+      }
+      stack.push_back(y);
+    }
+  }
+}
+
 bool PhraseTable::ExcludeRedundantSubphrases(const std::function<bool()>& yieldAndTestStop) {
   listedAt_.clear();
   // A listed phrase is redundant when a longer listed phrase of the same
@@ -673,6 +776,12 @@ bool PhraseTable::ExcludeRedundantSubphrases(const std::function<bool()>& yieldA
   for (uint32_t v : recordNodes_)
     if (nodes_[v].listed && nodes_[v].words == 1) anySingleWord = true;
   const bool nested = partsNested_ && !anySingleWord;
+  // Two passes over the whole trie find what lies inside whole phrases;
+  // they pay when most records are listed, else each phrase looks itself.
+  size_t listedCount = 0;
+  for (uint32_t v : recordNodes_) listedCount += nodes_[v].listed;
+  const bool wholePasses = nested && listedCount * 4 >= recordNodes_.size();
+  if (wholePasses) MarkInsideWholePhrases(redundant);
   std::vector<uint32_t> s, prefix;
   for (uint32_t self : recordNodes_) {
     if (!nodes_[self].listed) continue;
@@ -706,6 +815,8 @@ bool PhraseTable::ExcludeRedundantSubphrases(const std::function<bool()>& yieldA
     // is nothing to look for inside it.
     bool parentCovers = nodes_[parent].frequency == 0 || sameFrequency(parent);
     bool suffixCovers = suffix != kNoNode && (nodes_[suffix].frequency == 0 || sameFrequency(suffix));
+    // Phrases inside the whole of s may be marked by MarkInsideWholePhrases.
+    if (wholePasses && parentCovers && suffixCovers) continue;
     // prefix[k]: the node of the first k words of s.
     prefix.resize(m + 1);
     prefix[m] = self;
@@ -730,7 +841,7 @@ bool PhraseTable::ExcludeRedundantSubphrases(const std::function<bool()>& yieldA
         for (size_t i = j + 1; i < m && q != kNoNode; ++i) {
           bool whole = j == 0 && i + 1 == m;
           bool covered = (i + 1 < m && parentCovers) || (j > 0 && suffixCovers);
-          if (whole || !covered) {
+          if (whole ? !wholePasses : !covered) {
             for (size_t l = alignedFirst ? 1 : 0; l <= heads_[s[i]].size(); ++l)
               mark(FindChildNode(q, l == 0 ? s[i] : heads_[s[i]][l - 1]));
           }

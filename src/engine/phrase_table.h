@@ -194,6 +194,7 @@ class PhraseTable {
   uint32_t SuffixLink(uint32_t node);
   const Text& WordKey(uint32_t wordId) const;
   void AddFileOccurrence(Node& node, int32_t fileNumber);
+  void MarkInsideWholePhrases(std::vector<uint8_t>& redundant);
   void MarkGeneral(std::vector<uint8_t>& redundant, uint32_t self, std::vector<uint32_t>& words);
 
   // Interned words, found through an open-addressing index of their ids.
