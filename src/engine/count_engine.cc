@@ -26,6 +26,13 @@ void CountEngine::ClearStop() {
 void CountEngine::ResetWordCaches() {
   wordState_.clear();
   ignoreCache_.clear();
+  wildcardFileEntries_.clear();
+  int32_t n = std::min<int32_t>(ignoreLists.lngNumWordsToIgnore,
+                                static_cast<int32_t>(ignoreLists.WordsToIgnore.size()));
+  for (int32_t i = 0; i < n; ++i) {
+    const Text& entry = ignoreLists.WordsToIgnore[static_cast<size_t>(i)];
+    if (entry.find_first_of(U"~?") != Text::npos) wildcardFileEntries_.push_back(entry);
+  }
 }
 
 void CountEngine::BeginCount() {

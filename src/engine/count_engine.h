@@ -152,6 +152,8 @@ class CountEngine {
   std::vector<uint8_t> windowIgnored_;  // flags of the words in windowWords_
   // Whether a lower-cased word is a word to ignore, as first decided.
   std::unordered_map<Text, bool> ignoreCache_;
+  // The entries of the words-to-ignore file that hold a wildcard.
+  std::vector<Text> wildcardFileEntries_;
 };
 
 }  // namespace quenlark

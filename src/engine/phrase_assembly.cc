@@ -32,7 +32,12 @@ bool CountEngine::ClassifyWord(const Text& x) {
     flagged = true;
   } else if (lists.lngNumWordsToIgnore > 0) {
     if (settings.chkPatternMatchingInWordsToIgnoreFile) {
-      flagged = matcher_.MatchAnyPattern(x, lists.WordsToIgnore, 1, lists.lngNumWordsToIgnore);
+      // File entries hold no "<" and no "+": an entry without wildcards
+      // matches exactly its own word, so the sorted search settles those and
+      // only the entries with wildcards are tried as patterns.
+      flagged = BinarySearchWord(x, lists.WordsToIgnore, lists.lngNumWordsToIgnore, 1).found ||
+                matcher_.MatchAnyPattern(x, wildcardFileEntries_, 1,
+                                         static_cast<int32_t>(wildcardFileEntries_.size()));
     } else {
       flagged = BinarySearchWord(x, lists.WordsToIgnore, lists.lngNumWordsToIgnore, 1).found;
     }

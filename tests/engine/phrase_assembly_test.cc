@@ -103,6 +103,8 @@ TEST(GetWords2, NoListsMeansOnlyRemoveModeDropsWords) {
     engine.settings.chkIgnoreShortWords = true;  // fewer than 3 characters
     Phrases expected = remove ? Phrases{"big cat"} : Phrases{"big an", "an cat"};
     EXPECT_EQ(CountedPhrases(engine, "big an cat"), expected) << remove;
+    // Every word the scanner found counts, also one that is then dropped.
+    EXPECT_EQ(engine.state.lngTotalNumOccurrences, 3);
   }
 }
 
@@ -119,6 +121,12 @@ TEST(GetWords2, ExtraWordsArePatternsAndFileWordsExact) {
   EXPECT_EQ(CountedPhrases(engine, "Running these dogs bark"), (Phrases{"these dogs", "dogs bark"}));
   engine.settings.chkPatternMatchingInWordsToIgnoreFile = true;
   EXPECT_EQ(CountedPhrases(engine, "Running these dogs bark"), (Phrases{"dogs bark"}));
+  // Plain and wildcard entries of the file together.
+  engine.ignoreLists.WordsToIgnore = {T("b?rk"), T("dogs")};
+  engine.ignoreLists.lngNumWordsToIgnore = 2;
+  EXPECT_EQ(CountedPhrases(engine, "these dogs bark loud cats"), (Phrases{"loud cats"}));
+  engine.ignoreLists.lngNumWordsToIgnore = 1;  // only the first entry in force
+  EXPECT_EQ(CountedPhrases(engine, "these dogs bark loud cats"), (Phrases{"these dogs", "loud cats"}));
 }
 
 TEST(GetWords2, StopDuringLongLineCountsNoFurtherPhrase) {
