@@ -108,13 +108,12 @@ void CountEngine::GetWords2(const Text& word) {
     // trie node of each suffix is the previous suffix one word longer.
     int fill = std::min(windowFill_ + 1, windows);
     std::vector<uint32_t>& hashes = windowHashes_;
-    for (int length = 1; length <= fill; ++length) {
-      uint32_t parent = length == 1 ? PhraseTable::kRootNode : suffixNodes_[static_cast<size_t>(length - 1)];
-      hashes[length - 1] = PhraseTable::ChildHash(parent, wordId);
+    for (int length = 2; length <= fill; ++length) {
+      hashes[length - 1] = PhraseTable::ChildHash(suffixNodes_[static_cast<size_t>(length - 1)], wordId);
       table.PrefetchSlot(hashes[length - 1]);
     }
-    for (int length = 1; length <= fill; ++length) table.PrefetchNode(hashes[length - 1]);
-    nextSuffixNodes_[1] = table.ChildNode(PhraseTable::kRootNode, wordId, hashes[0]);
+    for (int length = 2; length <= fill; ++length) table.PrefetchNode(hashes[length - 1]);
+    nextSuffixNodes_[1] = table.WordNode(wordId);
     for (int length = 2; length <= fill; ++length) {
       uint32_t node = table.ChildNode(suffixNodes_[static_cast<size_t>(length - 1)], wordId,
                                       hashes[length - 1]);

@@ -144,6 +144,9 @@ PhraseTable::PhraseTable() { Reset(); }
 void PhraseTable::Reset() {
   words_.clear();
   wordHashes_.clear();
+  wordSpans_.clear();
+  wordChars_.clear();
+  wordNodes_.clear();
   wordSlots_.assign(1024, 0);
   wordKeys_.clear();
   heads_.clear();
@@ -180,7 +183,9 @@ uint32_t PhraseTable::FindWord(TextView word, uint32_t hash) const {
     uint32_t slot = wordSlots_[h];
     if (slot == 0) return kNoNode;
     uint32_t id = slot - 1;
-    if (wordHashes_[id] == hash && words_[id] == word) return id;
+    if (wordHashes_[id] == hash && wordSpans_[id].second == word.size() &&
+        std::equal(word.begin(), word.end(), wordChars_.begin() + wordSpans_[id].first))
+      return id;
   }
 }
 
@@ -193,6 +198,9 @@ uint32_t PhraseTable::WordId(TextView word) {
   id = static_cast<uint32_t>(words_.size());
   words_.emplace_back(word);
   wordHashes_.push_back(hash);
+  wordSpans_.push_back({static_cast<uint32_t>(wordChars_.size()), static_cast<uint32_t>(word.size())});
+  wordChars_.insert(wordChars_.end(), word.begin(), word.end());
+  wordNodes_.push_back(kNoNode);
   if (words_.size() * 2 > wordSlots_.size()) {
     wordSlots_.assign(wordSlots_.size() * 2, 0);
     size_t mask = wordSlots_.size() - 1;
@@ -277,6 +285,12 @@ uint32_t PhraseTable::ChildNode(uint32_t parent, uint32_t wordId, uint32_t tag) 
   // Linear probing stays short below 70 per cent load.
   if (++slotsUsed_ * 10 > slots_.size() * 7) GrowChildren();
   return id;
+}
+
+uint32_t PhraseTable::WordNode(uint32_t wordId) {
+  uint32_t& node = wordNodes_[wordId];
+  if (node == kNoNode) node = ChildNode(kRootNode, wordId);
+  return node;
 }
 
 bool PhraseTable::CountNode(uint32_t id, const int32_t* fileNumber) {
@@ -870,7 +884,9 @@ void PhraseTable::Reserve(size_t count) {
       slots_[h] = slot;
     }
   }
-  nodes_.reserve(count);
+  // Reserved room is not touched until nodes are made, so a generous
+  // estimate costs address space only.
+  nodes_.reserve(count + count / 2);
 }
 
 PhraseTable::Statistics PhraseTable::ComputePhraseStatistics() const {

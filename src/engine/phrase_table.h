@@ -93,6 +93,8 @@ class PhraseTable {
   static constexpr uint32_t kRootNode = 0;
   // The node of `parent`'s words followed by `wordId`, created when new.
   uint32_t ChildNode(uint32_t parent, uint32_t wordId);
+  // The node of one word alone (ChildNode of the root), found without hashing.
+  uint32_t WordNode(uint32_t wordId);
   // The existing node, or kNoNode.
   static constexpr uint32_t kNoNode = 0xFFFFFFFFu;
   uint32_t FindChildNode(uint32_t parent, uint32_t wordId) const;
@@ -140,7 +142,8 @@ class PhraseTable {
   };
   Statistics ComputePhraseStatistics() const;
   // Room for about this many distinct runs of words, so that the index grows
-  // less often.
+  // less often; a source that knows its text's length may call it (about
+  // one word in six characters, one run per word and window).
   void Reserve(size_t nodes);
   // Links the listed phrases in descending order of frequency (or, with
   // `byNumberOfFiles`, of number of files, then frequency), ties in table
@@ -200,6 +203,9 @@ class PhraseTable {
   // Interned words, found through an open-addressing index of their ids.
   std::vector<Text> words_;
   std::vector<uint32_t> wordHashes_;
+  std::vector<std::pair<uint32_t, uint32_t>> wordSpans_;  // start and length in wordChars_
+  std::vector<char32_t> wordChars_;  // the words one after another, for quick comparison
+  std::vector<uint32_t> wordNodes_;  // the node of each word alone, kNoNode until made
   std::vector<uint32_t> wordSlots_;  // word id + 1, 0 when empty
   uint32_t FindWord(TextView word, uint32_t hash) const;
   uint32_t FindWord(TextView word) const;
