@@ -10,7 +10,8 @@
 //   SetCommentMarkers(engine.state, kind) (or SetFileKind in the sources)
 //   state.intWithinComment = -1;       // before the first line of a file
 //   for each line: lower-case it unless case is significant (LowerCaseFull),
-//     ResetPhrases() when "end of line" is ticked, then ScanText(line).
+//     ResetPhrases() when "end of line" is ticked, then ScanText(line);
+//   after the last line: CompleteCount (count_driver.h).
 // Folder counts set `state.blnSourceIsFolder`, `state.lngCurrentFileNumber`
 // = 0 before scanning and `state.strCurrentInputFile` before each file; the
 // table then records the files each phrase occurs in.

@@ -656,11 +656,10 @@ void PhraseTable::MarkGeneral(std::vector<uint8_t>& redundant, uint32_t self,
   };
   size_t m = s.size();
   for (uint32_t w : s) PrepareWord(w);
-  bool single = false;
   for (size_t j = 0; j < m; ++j) {
     // Single-word phrases inside a word of s.
     PrepareInner(s[j]);
-    for (uint32_t w : inner_[s[j]]) mark(FindChildNode(kRootNode, w)), single = true;
+    for (uint32_t w : inner_[s[j]]) mark(FindChildNode(kRootNode, w));
     if (m > 1) mark(FindChildNode(kRootNode, s[j]));
     if (j + 1 >= m) continue;
     for (size_t f = 0; f <= tails_[s[j]].size(); ++f) {
@@ -673,7 +672,6 @@ void PhraseTable::MarkGeneral(std::vector<uint8_t>& redundant, uint32_t self,
       }
     }
   }
-  (void)single;
 }
 
 namespace {

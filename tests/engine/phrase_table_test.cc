@@ -121,6 +121,7 @@ TEST(ExcludeRedundantSubphrases, SameFrequencyContainersHideSubphrases) {
       {"across words only", "ab cd. b c.", 2, 2, 1, {{"ab cd", 1}}},
       {"cleared phrase still hides", "a b c d. x.", 2, 4, 1, {{"a b c d", 1}}},
       {"none listed", "a b. c d.", 2, 2, 2, {}},
+      {"single words inside words", "the cat. he. at.", 1, 2, 1, {{"the cat", 1}}},
   };
   for (const Case& c : kCases) {
     EngineFrontEnd fe;
