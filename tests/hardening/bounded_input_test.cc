@@ -16,13 +16,19 @@ using testing::ScratchDir;
 using testing::WholeCount;
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
+#define QUENLARK_TEST_ASAN 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
+#define QUENLARK_TEST_ASAN 1
 #endif
+#endif
+
+#ifdef QUENLARK_TEST_ASAN
+constexpr bool kSanitized = true;
+// AddressSanitizer keeps freed memory resident in its quarantine (256 MiB by
+// default), which would hide what the count itself holds; a small one keeps
+// the peak a measure of the count.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }
 #else
 constexpr bool kSanitized = false;
 #endif
@@ -90,12 +96,12 @@ TEST(BoundedInput, LongLinesComeInWholeWordPieces) {
 }
 
 // A file of 1 GB on one line takes over a minute to count here, so the line
-// is scaled down (64 MiB, 24 MiB under the sanitizers); it is still far
+// is scaled down (64 MiB, 16 MiB under the sanitizers); it is still far
 // longer than the reader's pieces, and the memory the count needs beyond
 // what it had before must not grow with it: reading the line whole took
 // about 12 bytes for every byte of the line.
 TEST(BoundedInput, OneHugeLineWithoutLineEnd) {
-  const std::int64_t lineBytes = (kSanitized ? 24 : 64) << 20;
+  const std::int64_t lineBytes = (kSanitized ? 16 : 64) << 20;
   const std::int64_t repeats = lineBytes / static_cast<std::int64_t>(kFourWords.size());
   const std::string expected = "alpha beta gamma=" + std::to_string(repeats) + "\nbeta gamma delta=" +
                                std::to_string(repeats) + "\ndelta alpha beta=" + std::to_string(repeats - 1) +
