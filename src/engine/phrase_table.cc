@@ -142,6 +142,7 @@ void FileNameList::Set(int32_t n, const Text& path) {
 PhraseTable::PhraseTable() { Reset(); }
 
 void PhraseTable::Reset() {
+  static_assert(sizeof(Node) == 32, "a node fills half a cache line");
   words_.clear();
   wordHashes_.clear();
   wordSpans_.clear();
@@ -277,7 +278,8 @@ uint32_t PhraseTable::ChildNode(uint32_t parent, uint32_t wordId, uint32_t tag) 
   node.parent = parent;
   node.word = wordId;
   uint32_t wordLength = static_cast<uint32_t>(words_[wordId].size());
-  node.length = parent == kRootNode ? wordLength : nodes_[parent].length + 1 + wordLength;
+  node.length = static_cast<uint16_t>(std::min<uint32_t>(
+      kLengthCap, parent == kRootNode ? wordLength : nodes_[parent].length + 1 + wordLength));
   node.words = static_cast<uint8_t>(std::min(255, nodes_[parent].words + 1));
   if (parent == kRootNode) node.suflink = kRootNode;
   nodes_.push_back(node);
@@ -316,13 +318,8 @@ void PhraseTable::AddFileOccurrence(Node& node, int32_t fileNumber) {
   if (node.numFiles >= kMaxFilesPerPhrase) return;
   // File numbers are compared as their five-digit texts.
   if (node.numFiles == 0 || node.lastFile % 100000 != fileNumber % 100000) {
-    if (node.numFiles > 0) {
-      if (node.moreFiles < 0) {
-        node.moreFiles = static_cast<int32_t>(moreFiles_.size());
-        moreFiles_.emplace_back();
-      }
-      moreFiles_[static_cast<size_t>(node.moreFiles)].push_back({node.lastFile, node.lastCount});
-    }
+    if (node.numFiles > 0)
+      moreFiles_[static_cast<uint32_t>(&node - nodes_.data())].push_back({node.lastFile, node.lastCount});
     node.lastFile = fileNumber;
     node.lastCount = 0;
     ++node.numFiles;
@@ -360,9 +357,17 @@ uint32_t PhraseTable::SuffixLink(uint32_t node) {
   return v;
 }
 
+uint32_t PhraseTable::LengthOf(uint32_t node) const {
+  if (nodes_[node].length < kLengthCap) return nodes_[node].length;
+  uint32_t length = 0;
+  for (uint32_t v = node; v != kRootNode; v = nodes_[v].parent)
+    length += static_cast<uint32_t>(words_[nodes_[v].word].size()) + (nodes_[v].parent != kRootNode);
+  return length;
+}
+
 Text PhraseTable::NodeText(uint32_t node) const {
   // Filled from the last word back, in one allocation.
-  Text text(nodes_[node].length, U' ');
+  Text text(LengthOf(node), U' ');
   size_t end = text.size();
   for (uint32_t v = node; v != kRootNode; v = nodes_[v].parent) {
     const Text& word = words_[nodes_[v].word];
@@ -459,7 +464,7 @@ int32_t PhraseTable::NextInChain(int32_t i) const {
 }
 int32_t PhraseTable::NumberOfFiles(int32_t i) const { return nodes_[NodeAt(i)].numFiles; }
 int32_t PhraseTable::PhraseLength(int32_t i) const {
-  return static_cast<int32_t>(nodes_[NodeAt(i)].length);
+  return static_cast<int32_t>(LengthOf(NodeAt(i)));
 }
 int32_t PhraseTable::NumberOfWordsIn(int32_t i) const { return nodes_[NodeAt(i)].words; }
 float PhraseTable::FileFraction(int32_t i) const {
@@ -475,7 +480,8 @@ void PhraseTable::SetFileFraction(int32_t i, float fraction) {
 std::vector<FileCount> PhraseTable::Files(int32_t i) const {
   const Node& node = nodes_[NodeAt(i)];
   std::vector<FileCount> files;
-  if (node.moreFiles >= 0) files = moreFiles_[static_cast<size_t>(node.moreFiles)];
+  auto more = moreFiles_.find(NodeAt(i));
+  if (more != moreFiles_.end()) files = more->second;
   if (node.numFiles > 0) files.push_back({node.lastFile, node.lastCount});
   return files;
 }
@@ -898,8 +904,8 @@ PhraseTable::Statistics PhraseTable::ComputePhraseStatistics() const {
     ++st.included;
     st.occurrences += n.frequency;
     st.maxFrequency = std::max(st.maxFrequency, n.frequency);
-    st.maxNumFiles = std::max(st.maxNumFiles, n.numFiles);
-    st.maxLength = std::max(st.maxLength, static_cast<int32_t>(n.length));
+    st.maxNumFiles = std::max<int32_t>(st.maxNumFiles, n.numFiles);
+    st.maxLength = std::max(st.maxLength, static_cast<int32_t>(LengthOf(v)));
     st.maxWords = std::max(st.maxWords, static_cast<int32_t>(n.words));
   }
   return st;
@@ -923,7 +929,7 @@ int32_t PhraseTable::BuildFrequencyChain(bool byNumberOfFiles) {
   entries.reserve(positions.size());
   for (int32_t p : positions) {
     const Node& n = nodes_[order_[static_cast<size_t>(p)]];
-    entries.push_back({p, n.frequency, n.numFiles});
+    entries.push_back({p, n.frequency, static_cast<int32_t>(n.numFiles)});
   }
   std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
     if (byNumberOfFiles && a.files != b.files) return a.files > b.files;

@@ -101,7 +101,7 @@ class PhraseTable {
   // Counts the phrase of a node (see Count).
   bool CountNode(uint32_t node, const int32_t* fileNumber);
   // The length in characters and the text of a node's phrase.
-  uint32_t NodeLength(uint32_t node) const { return nodes_[node].length; }
+  uint32_t NodeLength(uint32_t node) const { return nodes_[node].length; }  // capped at 65535
   Text NodeText(uint32_t node) const;
 
   // --- Reading, by 1-based position ------------------------------------
@@ -171,19 +171,21 @@ class PhraseTable {
   uint32_t ChildNode(uint32_t parent, uint32_t wordId, uint32_t hash);
 
  private:
+  // 32 bytes, so that a node never straddles two cache lines.
   struct Node {
     uint32_t parent = kNoNode;
     uint32_t word = kNoNode;
     uint32_t suflink = kNoNode;  // the node without the first word
-    uint32_t length = 0;         // characters
     int32_t frequency = 0;       // 0 while the node's phrase is not counted
     int32_t lastFile = 0;        // the last file entry of the phrase
     int32_t lastCount = 0;
-    int32_t numFiles = 0;
-    int32_t moreFiles = -1;      // index into moreFiles_ of the earlier entries
+    uint16_t length = 0;         // characters, at most kLengthCap
+    uint16_t numFiles = 0;       // at most kMaxFilesPerPhrase
     uint8_t words = 0;
     uint8_t listed = 0;
   };
+  static constexpr uint32_t kLengthCap = 0xFFFF;
+  uint32_t LengthOf(uint32_t node) const;
   struct Slot {
     uint32_t node = kNoNode;
     uint32_t tag = 0;
@@ -222,7 +224,8 @@ class PhraseTable {
   std::vector<Slot> slots_;
   size_t slotsUsed_ = 0;
   std::vector<uint32_t> recordNodes_;  // in the order the records were added
-  std::vector<std::vector<FileCount>> moreFiles_;
+  // The earlier file entries of phrases found in several files.
+  std::unordered_map<uint32_t, std::vector<FileCount>> moreFiles_;
   bool partsNested_ = false;
 
   // The current order: the node of each position, and the per-position
