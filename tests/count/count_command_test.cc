@@ -189,7 +189,9 @@ TEST_F(CountCommandTest, SingleFileProblemsAreReportedAndNothingIsCounted) {
     model_.txbInputFile = c.path;
     EXPECT_EQ(Count(), CountOutcome::kRefused) << EncodeUtf8(c.path);
     ASSERT_FALSE(frontEnd_.messages.empty()) << EncodeUtf8(c.path);
-    if (*c.title) EXPECT_EQ(frontEnd_.messages.back().title, T(c.title)) << EncodeUtf8(c.path);
+    if (*c.title) {
+      EXPECT_EQ(frontEnd_.messages.back().title, T(c.title)) << EncodeUtf8(c.path);
+    }
   }
 }
 
