@@ -109,10 +109,12 @@ void CountEngine::GetWords2(const Text& word) {
     int fill = std::min(windowFill_ + 1, windows);
     std::vector<uint32_t>& hashes = windowHashes_;
     for (int length = 2; length <= fill; ++length) {
-      hashes[length - 1] = PhraseTable::ChildHash(suffixNodes_[static_cast<size_t>(length - 1)], wordId);
-      table.PrefetchSlot(hashes[length - 1]);
+      uint32_t parent = suffixNodes_[static_cast<size_t>(length - 1)];
+      hashes[length - 1] = PhraseTable::ChildHash(parent, wordId);
+      table.PrefetchChild(parent, hashes[length - 1]);
     }
-    for (int length = 2; length <= fill; ++length) table.PrefetchNode(hashes[length - 1]);
+    for (int length = 2; length <= fill; ++length)
+      table.PrefetchChildNode(suffixNodes_[static_cast<size_t>(length - 1)], hashes[length - 1]);
     nextSuffixNodes_[1] = table.WordNode(wordId);
     for (int length = 2; length <= fill; ++length) {
       uint32_t node = table.ChildNode(suffixNodes_[static_cast<size_t>(length - 1)], wordId,

@@ -155,7 +155,7 @@ void PhraseTable::Reset() {
   inner_.clear();
   prepared_.clear();
   nodes_.assign(1, Node{});
-  nodes_[0].suflink = kRootNode;
+  suflinks_.assign(1, kRootNode);
   slots_.assign(1024, Slot{});
   slotsUsed_ = 0;
   recordNodes_.clear();
@@ -232,17 +232,28 @@ void PhraseTable::GrowChildren() {
   }
 }
 
-void PhraseTable::PrefetchSlot(uint32_t hash) const {
-  __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
+void PhraseTable::PrefetchChild(uint32_t parent, uint32_t hash) const {
+  const Node& p = nodes_[parent];
+  if (p.hashed) {
+    __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
+  } else if (p.firstChild != kNoNode) {
+    __builtin_prefetch(&nodes_[p.firstChild]);
+  }
 }
 
-void PhraseTable::PrefetchNode(uint32_t hash) const {
+void PhraseTable::PrefetchChildNode(uint32_t parent, uint32_t hash) const {
+  if (!nodes_[parent].hashed) return;
   const Slot& slot = slots_[hash & (slots_.size() - 1)];
   if (slot.node != kNoNode && slot.tag == hash) __builtin_prefetch(&nodes_[slot.node]);
 }
 
 uint32_t PhraseTable::FindChildNode(uint32_t parent, uint32_t wordId) const {
-  uint32_t tag = static_cast<uint32_t>(Mix(ChildKey(parent, wordId)));
+  const Node& p = nodes_[parent];
+  if (!p.hashed) {
+    if (p.firstChild != kNoNode && nodes_[p.firstChild].word == wordId) return p.firstChild;
+    return kNoNode;
+  }
+  uint32_t tag = ChildHash(parent, wordId);
   size_t mask = slots_.size() - 1;
   for (size_t h = tag & mask;; h = (h + 1) & mask) {
     const Slot& slot = slots_[h];
@@ -262,15 +273,33 @@ uint32_t PhraseTable::ChildNode(uint32_t parent, uint32_t wordId) {
   return ChildNode(parent, wordId, ChildHash(parent, wordId));
 }
 
-uint32_t PhraseTable::ChildNode(uint32_t parent, uint32_t wordId, uint32_t tag) {
+void PhraseTable::InsertSlot(uint32_t node, uint32_t hash) {
   size_t mask = slots_.size() - 1;
-  size_t h = tag & mask;
-  for (;; h = (h + 1) & mask) {
-    const Slot& slot = slots_[h];
-    if (slot.node == kNoNode) break;
-    if (slot.tag == tag) {
-      const Node& n = nodes_[slot.node];
-      if (n.parent == parent && n.word == wordId) return slot.node;
+  size_t h = hash & mask;
+  while (slots_[h].node != kNoNode) h = (h + 1) & mask;
+  slots_[h] = Slot{node, hash};
+  // Linear probing stays short below 70 per cent load.
+  if (++slotsUsed_ * 10 > slots_.size() * 7) GrowChildren();
+}
+
+uint32_t PhraseTable::ChildNode(uint32_t parent, uint32_t wordId, uint32_t tag) {
+  if (!nodes_[parent].hashed) {
+    uint32_t first = nodes_[parent].firstChild;
+    if (first != kNoNode) {
+      if (nodes_[first].word == wordId) return first;
+      // A second child: from now on the children are found by hashing.
+      nodes_[parent].hashed = 1;
+      InsertSlot(first, ChildHash(parent, nodes_[first].word));
+    }
+  } else {
+    size_t mask = slots_.size() - 1;
+    for (size_t h = tag & mask;; h = (h + 1) & mask) {
+      const Slot& slot = slots_[h];
+      if (slot.node == kNoNode) break;
+      if (slot.tag == tag) {
+        const Node& n = nodes_[slot.node];
+        if (n.parent == parent && n.word == wordId) return slot.node;
+      }
     }
   }
   uint32_t id = static_cast<uint32_t>(nodes_.size());
@@ -281,11 +310,13 @@ uint32_t PhraseTable::ChildNode(uint32_t parent, uint32_t wordId, uint32_t tag) 
   node.length = static_cast<uint16_t>(std::min<uint32_t>(
       kLengthCap, parent == kRootNode ? wordLength : nodes_[parent].length + 1 + wordLength));
   node.words = static_cast<uint8_t>(std::min(255, nodes_[parent].words + 1));
-  if (parent == kRootNode) node.suflink = kRootNode;
   nodes_.push_back(node);
-  slots_[h] = Slot{id, tag};
-  // Linear probing stays short below 70 per cent load.
-  if (++slotsUsed_ * 10 > slots_.size() * 7) GrowChildren();
+  suflinks_.push_back(parent == kRootNode ? kRootNode : kNoNode);
+  if (nodes_[parent].hashed) {
+    InsertSlot(id, tag);
+  } else {
+    nodes_[parent].firstChild = id;
+  }
   return id;
 }
 
@@ -347,13 +378,12 @@ void PhraseTable::WordsOfNode(uint32_t node, std::vector<uint32_t>& out) const {
 }
 
 uint32_t PhraseTable::SuffixLink(uint32_t node) {
-  Node& n = nodes_[node];
-  if (n.suflink != kNoNode) return n.suflink;
+  if (suflinks_[node] != kNoNode) return suflinks_[node];
   std::vector<uint32_t> ids;
   WordsOfNode(node, ids);
   uint32_t v = kRootNode;
   for (size_t k = 1; k < ids.size() && v != kNoNode; ++k) v = FindChildNode(v, ids[k]);
-  nodes_[node].suflink = v;
+  suflinks_[node] = v;
   return v;
 }
 

@@ -160,22 +160,25 @@ class PhraseTable {
   // The node of the last word(s) of `node` without its first word; the
   // phrase assembly knows it when it creates a node.
   void SetSuffixLink(uint32_t node, uint32_t suffix) {
-    if (nodes_[node].suflink == kNoNode) nodes_[node].suflink = suffix;
+    if (suflinks_[node] == kNoNode) suflinks_[node] = suffix;
   }
-  // The hash of a child lookup; starting to load its slot into the cache
-  // lets several lookups of one word overlap.
+  // The hash of a child lookup; starting to load what the lookup reads into
+  // the cache lets the lookups of one word overlap.
   static uint32_t ChildHash(uint32_t parent, uint32_t wordId);
-  void PrefetchSlot(uint32_t hash) const;
-  // Once the slot is loaded: starts loading the node it names.
-  void PrefetchNode(uint32_t hash) const;
+  void PrefetchChild(uint32_t parent, uint32_t hash) const;
+  // Once PrefetchChild's line is loaded: starts loading the node it names.
+  void PrefetchChildNode(uint32_t parent, uint32_t hash) const;
   uint32_t ChildNode(uint32_t parent, uint32_t wordId, uint32_t hash);
 
  private:
-  // 32 bytes, so that a node never straddles two cache lines.
+  // 32 bytes, so that a node never straddles two cache lines. A node's
+  // first child is reached through the node itself; only the children of
+  // nodes with several are in the hash index, so a run of words seen for
+  // the first time costs no probe at all.
   struct Node {
     uint32_t parent = kNoNode;
     uint32_t word = kNoNode;
-    uint32_t suflink = kNoNode;  // the node without the first word
+    uint32_t firstChild = kNoNode;
     int32_t frequency = 0;       // 0 while the node's phrase is not counted
     int32_t lastFile = 0;        // the last file entry of the phrase
     int32_t lastCount = 0;
@@ -183,6 +186,7 @@ class PhraseTable {
     uint16_t numFiles = 0;       // at most kMaxFilesPerPhrase
     uint8_t words = 0;
     uint8_t listed = 0;
+    uint8_t hashed = 0;          // the children are in the hash index
   };
   static constexpr uint32_t kLengthCap = 0xFFFF;
   uint32_t LengthOf(uint32_t node) const;
@@ -221,6 +225,8 @@ class PhraseTable {
   // Trie nodes; node 0 is the root (no words). A node whose frequency is
   // above 0 is a record.
   std::vector<Node> nodes_;
+  std::vector<uint32_t> suflinks_;  // by node: the node without the first word
+  void InsertSlot(uint32_t node, uint32_t hash);
   std::vector<Slot> slots_;
   size_t slotsUsed_ = 0;
   std::vector<uint32_t> recordNodes_;  // in the order the records were added
