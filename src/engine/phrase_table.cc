@@ -904,8 +904,10 @@ bool PhraseTable::ExcludeRedundantSubphrases(const std::function<bool()>& yieldA
 }
 
 void PhraseTable::Reserve(size_t count) {
+  // About one node in four has several children and so entries in the index.
+  size_t entries = count / 4;
   size_t want = 1024;
-  while (want * 7 < count * 10) want *= 2;
+  while (want * 7 < entries * 10) want *= 2;
   if (want > slots_.size()) {
     std::vector<Slot> old;
     old.swap(slots_);
