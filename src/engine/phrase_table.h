@@ -13,9 +13,11 @@
 //   the run state's `lngFirstFreq` and NextInChain(i) (0 ends the chain).
 // - Phrase texts have their words joined by single blanks.
 //
-// Inside, phrases are held as chains of interned words in a hash trie, so a
-// count costs a few hash probes per word, and the table is put in order once,
-// when it is first read.
+// Inside, phrases are held as chains of interned words in a trie (each node
+// one run of words, its parent the run without the last word), so a count
+// costs a few node visits per word; the table is put in order once, when it
+// is first read, and positions are only meaningful from then on. Find() is a
+// linear search, for tests and occasional use.
 #pragma once
 
 #include <cstdint>
@@ -97,6 +99,7 @@ class PhraseTable {
   uint32_t WordNode(uint32_t wordId);
   // The existing node, or kNoNode.
   static constexpr uint32_t kNoNode = 0xFFFFFFFFu;
+  // (FindChildNode never creates a node.)
   uint32_t FindChildNode(uint32_t parent, uint32_t wordId) const;
   // Counts the phrase of a node (see Count).
   bool CountNode(uint32_t node, const int32_t* fileNumber);
