@@ -62,18 +62,37 @@ ChildLists BuildChildLists(const std::vector<uint32_t>& parent, const std::vecto
   return lists;
 }
 
-// Pre-order walk from the root; `visit` is called for every node but the root.
-template <typename Visit>
-void PreOrder(const ChildLists& lists, Visit visit) {
-  std::vector<uint32_t> stack;
-  for (uint32_t k = lists.start[1]; k > lists.start[0]; --k) stack.push_back(lists.child[k - 1]);
-  while (!stack.empty()) {
-    uint32_t v = stack.back();
-    stack.pop_back();
-    visit(v);
-    for (uint32_t k = lists.start[v + 1]; k > lists.start[v]; --k)
-      stack.push_back(lists.child[k - 1]);
+// Place of every node in the pre-order walk from the root (the root at 0),
+// for a tree whose parents have smaller numbers than their children: from
+// the subtree sizes, each child's place is its parent's plus one plus the
+// sizes of the siblings before it. Unlike a walk with a stack, the loads do
+// not wait for one another.
+std::vector<uint32_t> PreOrderPositions(const ChildLists& lists, const std::vector<uint32_t>& parent) {
+  size_t n = parent.size();
+  std::vector<uint32_t> size(n, 1);
+  for (size_t v = n; v-- > 1;) size[parent[v]] += size[v];
+  std::vector<uint32_t> position(n, 0);
+  for (size_t p = 0; p < n; ++p) {
+    uint32_t next = position[p] + 1;
+    for (uint32_t k = lists.start[p]; k < lists.start[p + 1]; ++k) {
+      uint32_t c = lists.child[k];
+      position[c] = next;
+      next += size[c];
+    }
   }
+  return position;
+}
+
+// The counted nodes in pre-order.
+std::vector<uint32_t> CountedInPreOrder(const std::vector<uint32_t>& position,
+                                        const std::vector<uint32_t>& records) {
+  std::vector<uint32_t> byPosition(position.size(), 0xFFFFFFFFu);
+  for (uint32_t v : records) byPosition[position[v]] = v;
+  std::vector<uint32_t> order;
+  order.reserve(records.size());
+  for (uint32_t v : byPosition)
+    if (v != 0xFFFFFFFFu) order.push_back(v);
+  return order;
 }
 
 // Ranks of the words by `less`, equal words sharing a rank.
@@ -426,12 +445,6 @@ struct TrieShape {
 
 }  // namespace
 
-std::vector<uint8_t> PhraseTable::CountedFlags() const {
-  std::vector<uint8_t> counted(nodes_.size(), 0);
-  for (uint32_t v : recordNodes_) counted[v] = 1;
-  return counted;
-}
-
 void PhraseTable::EnsureOrder() const {
   if (orderValid_) return;
   // Ascending ordinal order of the phrase text is the pre-order of the trie
@@ -449,12 +462,7 @@ void PhraseTable::EnsureOrder() const {
     shape.word[v] = nodes_[v].word;
   }
   ChildLists lists = BuildChildLists(shape.parent, shape.word, rank);
-  std::vector<uint8_t> counted = CountedFlags();
-  order_.clear();
-  order_.reserve(recordNodes_.size());
-  PreOrder(lists, [&](uint32_t v) {
-    if (counted[v]) order_.push_back(v);
-  });
+  order_ = CountedInPreOrder(PreOrderPositions(lists, shape.parent), recordNodes_);
   orderValid_ = true;
   rank_.clear();
   next_.clear();
@@ -587,12 +595,7 @@ void PhraseTable::SortPhrasesByKey() {
     // Every phrase has a key of its own: the walk in key order is the order.
     shape.parent[0] = kNoNode;
     ChildLists lists = BuildChildLists(shape.parent, shape.word, keyRank);
-    std::vector<uint8_t> counted = CountedFlags();
-    order_.clear();
-    order_.reserve(recordNodes_.size());
-    PreOrder(lists, [&](uint32_t v) {
-      if (counted[v]) order_.push_back(v);
-    });
+    order_ = CountedInPreOrder(PreOrderPositions(lists, shape.parent), recordNodes_);
     orderValid_ = true;
   } else {
     // Merge the nodes whose word keys agree into key nodes; the rank of a
@@ -613,9 +616,7 @@ void PhraseTable::SortPhrasesByKey() {
     std::vector<uint32_t> identity(keyRank.size() + 1);
     std::iota(identity.begin(), identity.end(), 0u);
     ChildLists lists = BuildChildLists(keyParent, keyWord, identity);
-    std::vector<uint32_t> preorder(keyParent.size(), 0);
-    uint32_t r = 0;
-    PreOrder(lists, [&](uint32_t k) { preorder[k] = r++; });
+    std::vector<uint32_t> preorder = PreOrderPositions(lists, keyParent);
     std::vector<uint8_t> used(keyParent.size(), 0);
     bool ties = false;
     for (uint32_t v : recordNodes_) {

@@ -199,7 +199,6 @@ class PhraseTable {
   };
 
   void EnsureOrder() const;
-  std::vector<uint8_t> CountedFlags() const;
   uint32_t NodeAt(int32_t i) const;
   void GrowChildren();
   void WordsOfNode(uint32_t node, std::vector<uint32_t>& out) const;
