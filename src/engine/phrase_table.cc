@@ -835,8 +835,8 @@ bool PhraseTable::ExcludeRedundantSubphrases(const std::function<bool()>& yieldA
   for (uint32_t self : recordNodes_) {
     if (!nodes_[self].listed) continue;
     if (yieldAndTestStop && yieldAndTestStop()) return false;
-    WordsOfNode(self, s);
     if (!nested) {
+      WordsOfNode(self, s);
       MarkGeneral(redundant, self, s);
       continue;
     }
@@ -849,7 +849,6 @@ bool PhraseTable::ExcludeRedundantSubphrases(const std::function<bool()>& yieldA
     // are left to that part.
     const Node& node = nodes_[self];
     int32_t frequency = node.frequency;
-    size_t m = s.size();
     uint32_t parent = node.parent;
     uint32_t suffix = SuffixLink(self);
     auto sameFrequency = [&](uint32_t v) {
@@ -866,6 +865,8 @@ bool PhraseTable::ExcludeRedundantSubphrases(const std::function<bool()>& yieldA
     bool suffixCovers = suffix != kNoNode && (nodes_[suffix].frequency == 0 || sameFrequency(suffix));
     // Phrases inside the whole of s may be marked by MarkInsideWholePhrases.
     if (wholePasses && parentCovers && suffixCovers) continue;
+    WordsOfNode(self, s);
+    size_t m = s.size();
     // prefix[k]: the node of the first k words of s.
     prefix.resize(m + 1);
     prefix[m] = self;
