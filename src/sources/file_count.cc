@@ -400,10 +400,14 @@ std::int16_t TextSources::ReadFileLines(const Text& inputPath, std::int16_t line
     std::int64_t bytesRead = 0;
     Text lastBar;
     Text line;
+    // The line read before goes on in this one (a piece of a very long line).
+    bool goesOn = false;
     while (file.IsOpen()) {
       engine_.YieldToWindowSystem();
       if (state.blnStop) break;
+      const bool continuesLine = goesOn;
       if (!file.ReadNextLine(lineEndType, line)) break;
+      goesOn = file.LineGoesOn();
       if (showProgress || (isDocx && walk.blnScanningFiles && length > kProgressFromFileSize)) {
         bytesRead += static_cast<std::int64_t>(line.size()) + 2;
         Text bar = ProgressBarText(lineEndType, bytesRead, length);
@@ -423,7 +427,7 @@ std::int16_t TextSources::ReadFileLines(const Text& inputPath, std::int16_t line
       if (line.empty()) continue;
       if (utf8) line = NormalizeUtf8Punctuation(DecodeUtf8Letters(line));
       if (!engine_.settings.chkCaseSignificant) LowerLine(line);
-      if (engine_.settings.chkTerminatePhraseAtEndOfLine) engine_.ResetPhrases();
+      if (engine_.settings.chkTerminatePhraseAtEndOfLine && !continuesLine) engine_.ResetPhrases();
       engine_.ScanText(line);
     }
     if (file.Failed()) {

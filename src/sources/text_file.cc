@@ -31,6 +31,7 @@ void TextFile::Close() {
   next_ = 0;
   position_ = 0;
   failed_ = false;
+  lineGoesOn_ = false;
   lfInStretch_ = false;
   lfCalls_ = 0;
 }
@@ -124,6 +125,7 @@ void TextFile::SkipCarriageReturn() {
 Text TextFile::ReadLine() {
   int stopped;
   std::string bytes = ReadUntil(false, stopped);
+  lineGoesOn_ = stopped == kPieceFull;
   SkipCarriageReturn();
   return DecodeWindows1252(bytes);
 }
@@ -163,6 +165,7 @@ Text ReadLineLF(TextFile& file, bool& endOfFile) {
   }
   int stopped;
   std::string bytes = file.ReadUntil(true, stopped);
+  file.lineGoesOn_ = stopped == TextFile::kPieceFull;
   if (stopped == '\n') {
     file.GetByte();
     // The stretch goes on unless the LF was its last character.

@@ -39,6 +39,9 @@ class TextFile {
   bool AtEnd();
   // True when a read error has occurred.
   bool Failed() const { return failed_; }
+  // True when the line last read is a piece of a longer line, whose next
+  // piece the next read gives.
+  bool LineGoesOn() const { return lineGoesOn_; }
   // Bytes consumed so far.
   std::int64_t Position() const { return position_; }
 
@@ -74,6 +77,7 @@ class TextFile {
   size_t next_ = 0;
   std::int64_t position_ = 0;
   bool failed_ = false;
+  bool lineGoesOn_ = false;
   // The LF reader's state: whether a CR-delimited stretch of the file is
   // being split at its LFs, and its count of calls.
   bool lfInStretch_ = false;

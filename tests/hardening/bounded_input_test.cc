@@ -51,6 +51,13 @@ fs::path WriteRepeated(const ScratchDir& scratch, const std::string& name, const
 
 const std::string kFourWords = "alpha beta gamma delta ";
 
+// The listed phrases of kFourWords repeated on one line.
+std::string FourWordsPhrases(std::int64_t repeats) {
+  return "alpha beta gamma=" + std::to_string(repeats) + "\nbeta gamma delta=" + std::to_string(repeats) +
+         "\ndelta alpha beta=" + std::to_string(repeats - 1) + "\ngamma delta alpha=" + std::to_string(repeats - 1) +
+         "\n";
+}
+
 // A line longer than the reader's pieces comes in pieces that together are
 // the line: each ends after a blank or tab, and one without either is never
 // cut inside a UTF-8 sequence. Both line readers, and the line after it.
@@ -103,9 +110,7 @@ TEST(BoundedInput, LongLinesComeInWholeWordPieces) {
 TEST(BoundedInput, OneHugeLineWithoutLineEnd) {
   const std::int64_t lineBytes = (kSanitized ? 16 : 64) << 20;
   const std::int64_t repeats = lineBytes / static_cast<std::int64_t>(kFourWords.size());
-  const std::string expected = "alpha beta gamma=" + std::to_string(repeats) + "\nbeta gamma delta=" +
-                               std::to_string(repeats) + "\ndelta alpha beta=" + std::to_string(repeats - 1) +
-                               "\ngamma delta alpha=" + std::to_string(repeats - 1) + "\n";
+  const std::string expected = FourWordsPhrases(repeats);
   struct Case {
     const char* name;
     const char* head;
@@ -129,6 +134,19 @@ TEST(BoundedInput, OneHugeLineWithoutLineEnd) {
     std::printf("%s: %lld MiB line counted in %.1f s, %ld MiB beyond the memory before\n", c.name,
                 static_cast<long long>(lineBytes >> 20), seconds, grown);
   }
+}
+
+// The pieces of a long line are one line to the phrase ends: with "end of
+// line" ticked, phrases still run across them.
+TEST(BoundedInput, PiecesOfALineAreNoLineEnds) {
+  const std::int64_t repeats = 3 * static_cast<std::int64_t>(kMaxLinePieceBytes) / 23 + 1000;
+  ScratchDir scratch;
+  fs::path file = WriteRepeated(scratch, "line.txt", "", kFourWords, repeats);
+  WholeCount count;
+  count.model.count.chkTerminatePhraseAtEndOfLine = true;
+  count.frontEnd.Script({Answer::kYes});
+  ASSERT_EQ(count.CountFile(file), CountOutcome::kCompleted) << count.Messages();
+  EXPECT_EQ(count.Phrases(), FourWordsPhrases(repeats));
 }
 
 TEST(BoundedInput, StopEndsTheCountOfAHugeLine) {
