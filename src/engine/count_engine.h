@@ -23,6 +23,7 @@
 // table.size()) in ascending order.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
@@ -127,6 +128,12 @@ class CountEngine {
 
  private:
   bool ClassifyWord(const Text& lowered);
+  // Word-character tests by byte code for the current extra characters.
+  void RefreshWordTables();
+  std::array<bool, 256> wordChar_{};
+  std::array<bool, 256> wordStart_{};
+  Text wordTablesFor_;
+  bool wordTablesValid_ = false;
   bool WordIdIgnored(uint32_t wordId);
   void DeliverWord(const Text& word);
   void CountPhraseNode(uint32_t node);

@@ -191,8 +191,25 @@ void CountEngine::SkipComment() {
 
 Text CountEngine::ExtractWord() {
   RunState& st = state;
-  const Text& extra = settings.AllowedExtraChars;
-  WordRun run = NumAlpha2(st.strLine, st.lngLP, false, extra);
+  // The run of word characters, tested through the byte-code table of the
+  // current extra characters (as NumAlpha2 does).
+  RefreshWordTables();
+  WordRun run;
+  {
+    size_t i = static_cast<size_t>(st.lngLP - 1);
+    while (i < st.strLine.size() && run.length < kMaxWordRun && wordChar_[ByteCode(st.strLine[i])]) {
+      ++i;
+      ++run.length;
+    }
+    if (i < st.strLine.size()) {
+      char32_t next = st.strLine[i];
+      run.stoppedAtSemicolon = next == U';';
+      run.stoppedAtPeriod = next == U'.';
+      run.stoppedAtDoubleQuote = next == U'"';
+      run.stoppedAtTab = next == U'\t';
+      run.stoppedAtComma = next == U',';
+    }
+  }
   st.blnStoppedAtPeriod = run.stoppedAtPeriod;
   st.blnStoppedAtDoubleQuote = run.stoppedAtDoubleQuote;
   st.blnStoppedAtTab = run.stoppedAtTab;
@@ -221,6 +238,22 @@ Text CountEngine::ExtractWord() {
   return word;
 }
 
+void CountEngine::RefreshWordTables() {
+  if (wordTablesValid_ && wordTablesFor_ == settings.AllowedExtraChars) return;
+  // The characters that may begin a word: the extra characters less those
+  // that may not begin or end one.
+  Text initial;
+  for (char32_t c : settings.AllowedExtraChars)
+    if (strProhibitedInitialOrFinalChars.find(c) == Text::npos) initial += c;
+  for (int b = 0; b < 256; ++b) {
+    char32_t c = static_cast<char32_t>(b);
+    wordChar_[static_cast<size_t>(b)] = IsWordCharacter(c, false, settings.AllowedExtraChars);
+    wordStart_[static_cast<size_t>(b)] = IsWordCharacter(c, false, initial);
+  }
+  wordTablesFor_ = settings.AllowedExtraChars;
+  wordTablesValid_ = true;
+}
+
 void CountEngine::ScanText(TextView text) {
   state.strLine.assign(text);
   state.strLine += U' ';
@@ -237,10 +270,7 @@ void CountEngine::ScanLine() {
     st.strLine = ReplaceDoubleHyphens(st.strLine);
     if (st.blnCharacterEntitiesPossible) st.strLine = DecodeCharacterEntities(st.strLine);
   }
-  // The characters that may begin a word.
-  Text initial;
-  for (char32_t c : settings.AllowedExtraChars)
-    if (strProhibitedInitialOrFinalChars.find(c) == Text::npos) initial += c;
+  RefreshWordTables();
 
   st.lngLP = 1;
   while (st.lngLP < static_cast<int32_t>(st.strLine.size())) {
@@ -265,7 +295,7 @@ void CountEngine::ScanLine() {
     }
     char32_t c = st.strLine[static_cast<size_t>(st.lngLP - 1)];
     // While a word list is read a "<" is a separator: no word can hold it.
-    if (IsWordCharacter(c, false, initial)) {
+    if (wordStart_[ByteCode(c)]) {
       Text word = ExtractWord();
       YieldToWindowSystem();
       if (st.blnStop) return;
