@@ -18,7 +18,10 @@ const Pairs& PairsOfKind(TextView kind) {
                               {"<!--", "-->"}, {"<", ">"}};
   static const Pairs kPhp = {{"&", ";"},       {"<script", "/script>"},
                              {"<style", "/style>"}, {"<noscript", "/noscript>"},
-                             {"<!--", "-->"},  {"<?php", "php"},
+                             // A PHP block ends at "?>": the end text "php"
+                             // would be found in the next "<?php" or in a
+                             // file name, skipping the prose in between.
+                             {"<!--", "-->"},  {"<?php", "?>"},
                              {"<", ">"},       {"/*", "*/"},
                              {"//", ""}};
   if (kind == U"C") return kC;

@@ -70,7 +70,10 @@ TEST(ScanLine, MarkupAndComments) {
       {"c block comment over lines", {"a /* b", "c */ d"}, "C", nullptr, {"a", "d"}},
       {"end marker only after the start marker", {"a /*/ b */ c"}, "C", nullptr, {"a", "c"}},
       {"comment closes before trailing blank", {"<!-- all -->"}, "HTML", nullptr, {}},
-      {"php block", {"<?php echo $x; php ?> text"}, "PHP", nullptr, {"text"}},
+      {"php block", {"<?php echo $x; ?> text"}, "PHP", nullptr, {"text"}},
+      {"php blocks around prose", {"<?php include 'head.php'; ?> Hello <?php echo 2; ?> world"}, "PHP", nullptr,
+       {"Hello", "world"}},
+      {"php block over lines", {"<?php", "$a = 'php';", "?> after"}, "PHP", nullptr, {"after"}},
   });
 }
 
