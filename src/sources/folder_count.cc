@@ -45,15 +45,9 @@ bool IsSameOrBelow(const Text& inner, const Text& outer) {
   return mismatch.first == outerPath.end();
 }
 
+// The folder bar looks like the within-file bar: fixed pitch, bold, left.
 LabelState FolderBarLabel(const Text& caption) {
-  LabelState state;
-  state.caption = caption;
-  state.visible = true;
-  state.fontName = "Courier New";
-  state.fontSize = 10;
-  state.bold = true;
-  state.alignment = LabelAlignment::kLeft;
-  return state;
+  return ProgressBarLabelState(caption);
 }
 
 }  // namespace
