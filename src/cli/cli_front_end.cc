@@ -86,6 +86,8 @@ void CliFrontEnd::Yield() {}
 
 bool CliFrontEnd::StopRequested() const { return gStopRequested != 0; }
 
+void CliFrontEnd::StopHandled() { gStopRequested = 0; }
+
 void CliFrontEnd::LabelChanged(StatusLabel label, const LabelState& state) {
   if (!showProgress_) return;
   bool progress = label == StatusLabel::kNumberOfWords || label == StatusLabel::kTotalNumOccurrences ||

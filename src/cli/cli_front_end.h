@@ -33,6 +33,8 @@ class CliFrontEnd : public FrontEnd {
              MessageIcon icon) override;
   void Yield() override;
   bool StopRequested() const override;
+  // A second Ctrl-C stops again (the listing of what was found).
+  void StopHandled() override;
   void LabelChanged(StatusLabel label, const LabelState& state) override;
   void OutputChanged(bool repaint) override {}
 

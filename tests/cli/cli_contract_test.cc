@@ -1,6 +1,11 @@
 // The command line's contract, through the built executable: each source,
 // the exit statuses, the output file and settings files.
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -151,6 +156,41 @@ TEST(CliContract, SavedSettingsLoadBackToTheSameCount) {
   EXPECT_EQ(loaded.status, 0) << loaded.err;
   EXPECT_EQ(loaded.out, saved.out);
   EXPECT_NE(loaded.out.find("cat sat"), std::string::npos) << loaded.out;
+}
+
+TEST(CliContract, InterruptStopsTheCountAndListsWhatWasFound) {
+  ScratchDir dir;
+  // Enough text that the count is still reading when the interrupt comes.
+  std::string text;
+  unsigned seed = 7;
+  const char* words[] = {"alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "theta"};
+  while (text.size() < (40u << 20)) {
+    seed = seed * 1103515245u + 12345u;
+    text += words[(seed >> 16) % 8];
+    text += (seed >> 8) % 13 == 0 ? "\n" : " ";
+  }
+  auto input = dir.Write("long.txt", text);
+  auto outFile = dir.path() / "out.txt";
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    FILE* out = freopen(outFile.c_str(), "w", stdout);
+    FILE* err = freopen((dir.path() / "err.txt").c_str(), "w", stderr);
+    (void)out;
+    (void)err;
+    execl(QUENLARK_CLI, QUENLARK_CLI, "--min", "2", "--max", "3", input.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  kill(child, SIGINT);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  std::string listed = ReadFile(outFile);
+  EXPECT_EQ(listed.rfind("There are ", 0), 0u) << listed.substr(0, 300);
+  EXPECT_NE(listed.find("alpha beta"), std::string::npos) << listed.substr(0, 300);
+  EXPECT_EQ(listed.find("stopped"), std::string::npos) << listed.substr(0, 300);
 }
 
 }  // namespace
