@@ -191,7 +191,7 @@ CountOutcome CountRun::Driver() {
     SetCaption(21);
   };
   completion.FilterActive = [&listing] { return listing.filter.blnFilterActive; };
-  completion.NoFilesScanned = [this, &listing] {
+  completion.NoFilesScanned = [this] {
     if (s_.sources.walk.lngNumFilesDone > 0) return false;
     const FilePatterns& patterns = s_.sources.walk.patterns;
     bool specified = !patterns.filePatterns.empty() || !patterns.excludedFragments.empty();
@@ -199,7 +199,6 @@ CountOutcome CountRun::Driver() {
                         T("were found in this folder") +
                         (model_.chkIncludeSubfolders ? T(" or in its subfolders") : Text()) + T("."),
                     T("No files found"), MessageIcon::kInformation);
-    (void)listing;
     return true;
   };
   listing.folder.lngNumFilesDone = s_.sources.walk.lngNumFilesDone;
