@@ -13,6 +13,9 @@ using TextView = std::u32string_view;
 
 inline constexpr char32_t kReplacementCharacter = U'\uFFFD';
 
+// The line break of every multi-line text the program shows or writes.
+inline const Text kLineBreak = U"\r\n";
+
 // The character that a Windows-1252 byte stands for. The five bytes the code
 // page leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) stand for the C1
 // control characters of the same value.

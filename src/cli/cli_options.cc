@@ -160,12 +160,7 @@ void ApplyOverrides(const CliRequest& r, SettingsModel& s) {
   if (r.minWords) c.intMinNumWordsInPhrase = static_cast<int16_t>(*r.minWords);
   if (r.maxWords) c.intMaxNumWordsInPhrase = static_cast<int16_t>(*r.maxWords);
   if (r.minFrequency) c.intMFPThresholdFrequency = static_cast<int16_t>(*r.minFrequency);
-  if (r.ignoreMode) {
-    c.blnAllowPhrasesConsistingOnlyOfWordsToIgnore = *r.ignoreMode == 1;
-    c.blnExcludePhrasesConsistingOnlyOfWordsToIgnore = *r.ignoreMode == 2;
-    c.blnStripPhrases = *r.ignoreMode == 3;
-    c.blnExcludePhrasesContainingAWordToIgnore = *r.ignoreMode == 4;
-  }
+  if (r.ignoreMode) SetIgnoreMode(c, *r.ignoreMode);
   if (r.displayFormat) s.cboDisplayFormat = static_cast<int16_t>(*r.displayFormat);
   if (r.wordOrder) s.cboWordOrder = static_cast<int16_t>(*r.wordOrder);
   if (r.relative) s.chkDisplayRelativeFrequency = *r.relative;

@@ -84,13 +84,7 @@ void ApplyWordsToIgnore(const CliRequest& request, SettingsModel& model, CountSe
     words.AttemptToReadWords();
     words.SyncLanguageWithWordsFile();
   }
-  if (auto mode = words.TakeRequestedMode(); mode && !request.ignoreMode) {
-    CountSettings& c = model.count;
-    c.blnAllowPhrasesConsistingOnlyOfWordsToIgnore = *mode == 1;
-    c.blnExcludePhrasesConsistingOnlyOfWordsToIgnore = *mode == 2;
-    c.blnStripPhrases = *mode == 3;
-    c.blnExcludePhrasesContainingAWordToIgnore = *mode == 4;
-  }
+  if (auto mode = words.TakeRequestedMode(); mode && !request.ignoreMode) SetIgnoreMode(model.count, *mode);
   model.wordsFiles = words.wordsFileList().entries();
   model.selectedWordsFile = static_cast<int16_t>(words.wordsFileList().selectedIndex());
   model.cboCommonWordsLanguages = static_cast<int16_t>(words.languageIndex());

@@ -10,8 +10,6 @@
 namespace quenlark {
 namespace {
 
-const Text kLineBreak = U"\r\n";
-
 // A file of more than 50.5 Kb (the size in Kb rounded) makes the question
 // about a minimum frequency of 1 worth asking.
 constexpr int32_t kLargeFileForFrequencyOneKb = 51;

@@ -27,4 +27,11 @@ int16_t DeriveIgnoreMode(const CountSettings& s) {
   return 1;
 }
 
+void SetIgnoreMode(CountSettings& s, int mode) {
+  s.blnAllowPhrasesConsistingOnlyOfWordsToIgnore = mode == 1;
+  s.blnExcludePhrasesConsistingOnlyOfWordsToIgnore = mode == 2;
+  s.blnStripPhrases = mode == 3;
+  s.blnExcludePhrasesContainingAWordToIgnore = mode == 4;
+}
+
 }  // namespace quenlark

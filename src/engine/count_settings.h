@@ -90,4 +90,7 @@ Text BuildAllowedExtraChars(const CountSettings& settings);
 // none is set.
 int16_t DeriveIgnoreMode(const CountSettings& settings);
 
+// Selects mode `mode` (same numbering) and clears the other three buttons.
+void SetIgnoreMode(CountSettings& settings, int mode);
+
 }  // namespace quenlark

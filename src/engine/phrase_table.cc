@@ -238,10 +238,12 @@ uint32_t PhraseTable::WordId(TextView word) {
   return id;
 }
 
-void PhraseTable::GrowChildren() {
+void PhraseTable::GrowChildren() { RehashSlots(slots_.size() * 2); }
+
+void PhraseTable::RehashSlots(size_t size) {
   std::vector<Slot> old;
   old.swap(slots_);
-  slots_.assign(old.size() * 2, Slot{});
+  slots_.assign(size, Slot{});
   size_t mask = slots_.size() - 1;
   for (const Slot& slot : old) {
     if (slot.node == kNoNode) continue;
@@ -910,18 +912,7 @@ void PhraseTable::Reserve(size_t count) {
   size_t entries = count / 4;
   size_t want = 1024;
   while (want * 7 < entries * 10) want *= 2;
-  if (want > slots_.size()) {
-    std::vector<Slot> old;
-    old.swap(slots_);
-    slots_.assign(want, Slot{});
-    size_t mask = slots_.size() - 1;
-    for (const Slot& slot : old) {
-      if (slot.node == kNoNode) continue;
-      size_t h = slot.tag & mask;
-      while (slots_[h].node != kNoNode) h = (h + 1) & mask;
-      slots_[h] = slot;
-    }
-  }
+  if (want > slots_.size()) RehashSlots(want);
   // Reserved room is not touched until nodes are made, so a generous
   // estimate costs address space only.
   nodes_.reserve(count + count / 2);

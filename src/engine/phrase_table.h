@@ -201,6 +201,8 @@ class PhraseTable {
   void EnsureOrder() const;
   uint32_t NodeAt(int32_t i) const;
   void GrowChildren();
+  // Moves the index into `size` slots (a power of two).
+  void RehashSlots(size_t size);
   void WordsOfNode(uint32_t node, std::vector<uint32_t>& out) const;
   uint32_t SuffixLink(uint32_t node);
   const Text& WordKey(uint32_t wordId) const;

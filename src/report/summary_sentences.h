@@ -9,8 +9,6 @@
 
 namespace quenlark {
 
-inline const Text kLineBreak = U"\r\n";
-
 // What the summary sentences say about a finished count.
 struct SummaryFacts {
   int32_t lngNumWordsIncluded = 0;

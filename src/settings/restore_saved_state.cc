@@ -319,11 +319,7 @@ RestoreResult RestoreSavedState(const Text& path, SettingsModel& model, const Te
     } else {
       model.selectedWordsFile = -1;
       model.cboCommonWordsLanguages = kLanguageListNone;
-      CountSettings& c = model.count;
-      c.blnAllowPhrasesConsistingOnlyOfWordsToIgnore = true;
-      c.blnExcludePhrasesConsistingOnlyOfWordsToIgnore = false;
-      c.blnStripPhrases = false;
-      c.blnExcludePhrasesContainingAWordToIgnore = false;
+      SetIgnoreMode(model.count, 1);  // allow phrases consisting entirely of words to ignore
       if (hooks.wordsFileDeclined) hooks.wordsFileDeclined(model);
     }
   }

@@ -20,8 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const Text kLineBreak = U"\r\n";
-
 Text ThreeDigits(int n) {
   char digits[16];
   std::snprintf(digits, sizeof digits, "%03d", n);

@@ -18,11 +18,6 @@
 namespace quenlark {
 namespace {
 
-const Text kLineBreak = U"\r\n";
-const Text kPasteAdvice =
-    U"You could try reading it using its associated application, then copying the text and pasting it "
-    U"into the textbox (then copy it to the clipboard and select 'Clipboard' as the source).";
-
 // The error numbers of unexpected failures while a file is read.
 constexpr int kErrorOutOfMemory = 7;
 constexpr int kErrorDeviceIo = 57;
@@ -234,8 +229,7 @@ std::int16_t TextSources::DoItFromFile() {
                    U"The percentage of such anomalous bytes in the first" + SignedWithSpace(kExaminedBytesLimit) +
                    U" bytes is " + FixedDecimals(percentage, 2, false) + U"%." + kLineBreak + kLineBreak;
       }
-      std::int64_t length = FileLength(path);
-      if (percentage < 9.0 && length >= 1 && length < 102400) message += kPasteAdvice;
+      message += PasteAdvice(path, percentage);
       fe.ShowMessage(message, U"Not a text file", MessageIcon::kInformation);
       engine_.output.ClearOutputBox();
       return kFileNotText;

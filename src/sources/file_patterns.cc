@@ -7,8 +7,6 @@
 namespace quenlark {
 namespace {
 
-const Text kLineBreak = U"\r\n";
-
 bool ContainsAny(const Text& text, const std::vector<Text>& fragments) {
   for (const Text& fragment : fragments)
     if (text.find(fragment) != Text::npos) return true;

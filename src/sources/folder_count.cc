@@ -13,8 +13,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const Text kLineBreak = U"\r\n";
-
 void Run(const std::function<void()>& hook) {
   if (hook) hook();
 }

@@ -7,9 +7,6 @@
 #include "sources/text_sources.h"
 
 namespace quenlark {
-namespace {
-const Text kLineBreak = U"\r\n";
-}
 
 void TextSources::SelectSource(SourceKind kind) {
   engine_.state.blnWordsGot = false;

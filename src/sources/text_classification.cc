@@ -57,6 +57,13 @@ std::string HeadText(const std::string& bytes) {
 
 }  // namespace
 
+Text PasteAdvice(const Text& path, double anomalousPercentage) {
+  std::int64_t length = FileLength(path);
+  if (anomalousPercentage >= 9.0 || length < 1 || length >= 102400) return Text();
+  return U"You could try reading it using its associated application, then copying the text and pasting it "
+         U"into the textbox (then copy it to the clipboard and select 'Clipboard' as the source).";
+}
+
 bool IsTextLikeExtension(const Text& path) {
   static const char32_t* kExtensions[] = {U"prn",  U"csv", U"xhtml", U"xhtm", U"shtml", U"shtm",
                                           U"html", U"htm", U"xml",   U"log",  U"txt"};

@@ -43,6 +43,12 @@ constexpr bool IsAnomalousByte(unsigned char b) {
   return b < 32 && b != 8 && b != 9 && b != 10 && b != 12 && b != 13;
 }
 
+// The advice that ends the not-a-text-file messages: to paste the text in
+// through the clipboard. Given only for a file that is barely anomalous
+// (below 9 per cent) and small enough to paste (under 100 Kb); empty
+// otherwise.
+Text PasteAdvice(const Text& path, double anomalousPercentage);
+
 // True when the lower-cased extension is one of prn, csv, xhtml, xhtm,
 // shtml, shtm, html, htm, xml, log, txt.
 bool IsTextLikeExtension(const Text& path);

@@ -4,12 +4,6 @@
 #include "sources/text_classification.h"
 
 namespace quenlark {
-namespace {
-const Text kLineBreak = U"\r\n";
-const Text kPasteAdvice =
-    U"You could try reading it using its associated application, then copying the text and pasting it "
-    U"into the textbox (then copy it to the clipboard and select 'Clipboard' as the source).";
-}  // namespace
 
 bool CheckTextFileForWords(const Text& path, bool& utf8, std::int16_t& lineEndType, OutputBox& output,
                            FrontEnd& frontEnd) {
@@ -40,8 +34,7 @@ bool CheckTextFileForWords(const Text& path, bool& utf8, std::int16_t& lineEndTy
     case kNotTextFile: {
       text = path + kLineBreak + U"is not an ANSI or UTF-8 encoded text file.";
       if (percentage > 0) text += kLineBreak + U"It appears to be a binary file.";
-      std::int64_t length = FileLength(path);
-      if (percentage < 9.0 && length >= 1 && length < 102400) text += kLineBreak + kLineBreak + kPasteAdvice;
+      if (Text advice = PasteAdvice(path, percentage); !advice.empty()) text += kLineBreak + kLineBreak + advice;
       frontEnd.ShowMessage(text, U"Not a text file", MessageIcon::kInformation);
       return false;
     }
