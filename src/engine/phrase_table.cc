@@ -417,8 +417,14 @@ uint32_t PhraseTable::LengthOf(uint32_t node) const {
 }
 
 Text PhraseTable::NodeText(uint32_t node) const {
+  Text text;
+  NodeTextInto(node, text);
+  return text;
+}
+
+void PhraseTable::NodeTextInto(uint32_t node, Text& text) const {
   // Filled from the last word back, in one allocation.
-  Text text(LengthOf(node), U' ');
+  text.assign(LengthOf(node), U' ');
   size_t end = text.size();
   for (uint32_t v = node; v != kRootNode; v = nodes_[v].parent) {
     const Text& word = words_[nodes_[v].word];
@@ -426,7 +432,6 @@ Text PhraseTable::NodeText(uint32_t node) const {
     std::copy(word.begin(), word.end(), text.begin() + static_cast<std::ptrdiff_t>(end));
     if (end > 0) --end;
   }
-  return text;
 }
 
 const Text& PhraseTable::WordKey(uint32_t wordId) const {
@@ -487,6 +492,7 @@ T ByPosition(const std::vector<T>& values, int32_t i) {
 }  // namespace
 
 Text PhraseTable::Phrase(int32_t i) const { return NodeText(NodeAt(i)); }
+void PhraseTable::PhraseInto(int32_t i, Text& out) const { NodeTextInto(NodeAt(i), out); }
 Text PhraseTable::SortKey(int32_t i) const { return SortKeyOf(Phrase(i)); }
 int32_t PhraseTable::Frequency(int32_t i) const { return nodes_[NodeAt(i)].frequency; }
 bool PhraseTable::Listed(int32_t i) const {

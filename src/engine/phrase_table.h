@@ -106,9 +106,13 @@ class PhraseTable {
   // The length in characters and the text of a node's phrase.
   uint32_t NodeLength(uint32_t node) const { return nodes_[node].length; }  // capped at 65535
   Text NodeText(uint32_t node) const;
+  void NodeTextInto(uint32_t node, Text& out) const;
 
   // --- Reading, by 1-based position ------------------------------------
   Text Phrase(int32_t i) const;
+  // Replaces `out` with the phrase at position i, reusing its storage: the
+  // listing reads every listed phrase.
+  void PhraseInto(int32_t i, Text& out) const;
   Text SortKey(int32_t i) const;
   int32_t Frequency(int32_t i) const;
   bool Listed(int32_t i) const;
