@@ -115,6 +115,39 @@ TEST_F(LineLayoutTest, RelativeFrequencies) {
   EXPECT_EQ(layout.BuildEntryLine(false, e), U"        1    37.50%");
 }
 
+TEST_F(LineLayoutTest, RelativeFrequenciesInBothFormsOfEveryFormatThatShowsThem) {
+  struct Case {
+    int format;
+    const char32_t* window;
+    const char32_t* file;
+  };
+  const Case kCases[] = {
+      {1, U"        1  red wine       60.00%", U"       1\tred wine\t  60.00%"},
+      {2, U"        1    60.00%", U"       1\t  60.00%"},
+      {4, U"   60.00%         1", U"  60.00%\t       1"},
+      {5, U"    60.00%  red wine", U"  60.00%\tred wine\t"},
+      {7, U"red wine        60.00%", U"red wine\t  60.00%"},
+      {10, U"red wine        60.00%     2", U"red wine\t\t  60.00%\t    2"},
+  };
+  for (const Case& c : kCases) {
+    Lay(c.format, true);
+    EXPECT_EQ(Entry(false), c.window) << c.format;
+    EXPECT_EQ(Entry(true), c.file) << c.format;
+  }
+  // The same frequency in a listing of another count has its own share.
+  Lay(2, true);
+  EXPECT_EQ(Entry(true), U"       1\t  60.00%");
+  LayoutFacts facts;
+  facts.lngNumOccurrences = 7;
+  facts.lngMaxFrequency = 3;
+  LayoutOptions options;
+  options.displayFormat = 2;
+  options.relativeFrequency = true;
+  layout.ComputeColumnWidths(options, facts, nullptr);
+  EntryView e = RedWine();
+  EXPECT_EQ(layout.BuildEntryLine(true, e), U"       1\t  42.86%");
+}
+
 TEST_F(LineLayoutTest, ColumnsWidenForLongNumbersAndNeverTruncate) {
   LayoutFacts facts;
   facts.lngNumWordsIncluded = 123456789;

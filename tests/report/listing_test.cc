@@ -289,6 +289,59 @@ TEST_F(ListingTest, FilteredListings) {
   }
 }
 
+TEST_F(ListingTest, FilteredListingsInTheFile) {
+  ScratchDir scratch;
+  fs::path out = scratch.path() / "out.txt";
+  Count(kWines);
+  listing.settings.source = ReportSource::kClipboard;
+  listing.settings.outputFile.path = Utf8(out);
+  listing.settings.txbFilterWords = U"red";
+  listing.filter.NormalizeFilterWords(U"red");
+  struct Case {
+    int format;
+    int order;
+    const char* file;
+  };
+  const Case kCases[] = {
+      {0, 1,
+       "There are 3 phrases with 4 to 6 words which occur at least twice.\r\n\r\n"
+       "Phrase filtering (all filter words) has been applied.\r\nFilter words: red\r\n\r\n"
+       "    Rank\t    Freq\tPhrase\t [longest has 14 characters]\r\n"
+       "       2\t       2\ta glass of red\t\r\n"
+       "       1\t       3\tred wine\t\r\n"},
+      {8, 0,
+       "There are 3 phrases with 4 to 6 words which occur at least twice.\r\n\r\n"
+       "Phrase filtering (all filter words) has been applied.\r\nFilter words: red\r\n\r\n"
+       "Phrase\t [longest has 14 characters]\r\n"
+       "red wine\t\r\n"
+       "a glass of red\t\r\n"},
+  };
+  for (const Case& c : kCases) {
+    listing.settings.cboDisplayFormat = c.format;
+    listing.settings.cboWordOrder = c.order;
+    listing.FilterResults();
+    EXPECT_EQ(ReadBytes(out), c.file) << c.format;
+  }
+}
+
+TEST_F(ListingTest, AFullWindowEndsAnAlphabeticalCommaList) {
+  std::vector<Counted> many;
+  std::vector<Text> texts;
+  for (int k = 0; k < 4000; ++k) texts.push_back(U"phrase number " + IntegerText(100000 + k));
+  for (const Text& t : texts) many.push_back({t.c_str(), 2});
+  CountList(many);
+  listing.settings.cboDisplayFormat = 9;
+  listing.settings.cboWordOrder = 1;
+  listing.ListWords();
+  ASSERT_EQ(frontEnd.messages.size(), 1u);
+  EXPECT_EQ(frontEnd.messages[0].text, catalogue.Get(93) + U"  " + catalogue.Get(94));
+  // The box holds the list up to its capacity, less the tail the report
+  // of the full box cuts off.
+  Text list;
+  for (const Text& t : texts) list += t + U", ";
+  EXPECT_EQ(Box(), list.substr(0, OutputBox::kBoxCapacity - 32) + U"\r\n\r\n" + catalogue.Get(93));
+}
+
 TEST_F(ListingTest, AnUnfilteredRelistDoesNotRepeatTheNothingFoundMessage) {
   Count(kWines);
   listing.settings.txbFilterWords = U"rose";

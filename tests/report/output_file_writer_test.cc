@@ -59,6 +59,24 @@ TEST(OutputFileWriter, ReplacesTheFileWholeInWindows1252) {
   EXPECT_EQ(EntriesIn(scratch.path()), 1u);  // no temporary file left
 }
 
+TEST(OutputFileWriter, ManyWritesOfEveryLengthKeepTheirBytesInOrder) {
+  ScratchDir scratch;
+  fs::path file = scratch.path() / "out.txt";
+  OutputFileWriter writer;
+  ASSERT_TRUE(writer.Open(file));
+  // Pieces from empty to far beyond any buffer, each with characters that
+  // the code page has, has at another code and lacks.
+  std::string expected;
+  for (size_t length : {0u, 1u, 7u, 4095u, 65535u, 65537u, 3u, 200000u, 2u}) {
+    Text piece;
+    for (size_t k = 0; k < length; ++k) piece += U"a\u00e9\u20ac\u4e2d\r\n"[k % 6];
+    ASSERT_TRUE(writer.Write(piece)) << length;
+    for (size_t k = 0; k < length; ++k) expected += "a\xe9\x80?\r\n"[k % 6];
+  }
+  ASSERT_TRUE(writer.Commit());
+  EXPECT_EQ(ReadBytes(file), expected);
+}
+
 TEST(OutputFileWriter, ALinkIsFollowedAndTheFileItNamesReplaced) {
   ScratchDir scratch;
   fs::path real = scratch.Write("real/out.txt", "old");
