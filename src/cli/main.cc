@@ -50,15 +50,24 @@ bool ReadClipboardInput(const ClipboardInput& input, Text& text) {
   return true;
 }
 
-// The output box's CR LF line breaks become "\n" on standard output.
-std::string StandardOutputText(const Text& box) {
-  Text out;
-  out.reserve(box.size());
+// Writes the output box's text to standard output, its CR LF line breaks
+// as "\n": a block at a time, since the box of a large count holds millions
+// of characters.
+void PrintBox(const Text& box) {
+  constexpr size_t kBlock = size_t{1} << 16;
+  Text block;
+  block.reserve(kBlock);
+  auto flush = [&]() {
+    const std::string bytes = EncodeUtf8(block);
+    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    block.clear();
+  };
   for (size_t i = 0; i < box.size(); ++i) {
     if (box[i] == U'\r' && i + 1 < box.size() && box[i + 1] == U'\n') continue;
-    out.push_back(box[i]);
+    block.push_back(box[i]);
+    if (block.size() >= kBlock) flush();
   }
-  return EncodeUtf8(out);
+  flush();
 }
 
 // The words-to-ignore file list and the extra words of the settings take
@@ -143,11 +152,11 @@ int Run(int argc, char** argv) {
     // The refusal's message is on standard error; what the box holds then
     // (the output-file test's explanation, for one) follows on standard
     // output.
-    std::fputs(StandardOutputText(session.engine.output.text()).c_str(), stdout);
+    PrintBox(session.engine.output.text());
     return kExitRefused;
   }
   const Text& shown = listingBox.text().empty() ? session.engine.output.text() : listingBox.text();
-  std::fputs(StandardOutputText(shown).c_str(), stdout);
+  PrintBox(shown);
   return kExitCounted;
 }
 

@@ -70,6 +70,9 @@ class LineLayout {
   // The entry line as a listing emits it (phrase blocks with frequencies
   // sorted).
   Text BuildEntryLine(bool fileForm, EntryView& entry);
+  // The same line appended to `out`: a listing builds every line into one
+  // buffer that it reuses.
+  void AppendEntryLine(bool fileForm, EntryView& entry, Text& out);
 
   // Field builders; a null entry asks for the field's header word.
   Text RankField(const EntryView* entry) const;
@@ -89,7 +92,16 @@ class LineLayout {
 
  private:
   Text BuildLine(EntryView* entry, bool fileForm);
+  void AppendLine(EntryView* entry, bool fileForm, Text& line);
+  void AppendFrequency(const EntryView* entry, Text& line) const;
   Text SortPhraseBlock(TextView block) const;
+  // The share of all occurrences that a count is, with two decimals
+  // ("12.50"); kept by count for the listing, since the C library's
+  // formatting costs more than the rest of a line. Valid until the next call.
+  TextView ShareText(int32_t count) const;
+  // The path a files list shows for a file number ("{Folder}/a.txt"), kept by
+  // file number for the listing.
+  const Text& FileLabel(int32_t fileNumber) const;
 
   int intRankWidth_ = 8;
   int intFreqWidth_ = 8;
@@ -97,6 +109,11 @@ class LineLayout {
   LayoutOptions options_;
   LayoutFacts facts_;
   FileNameLookup fileNames_;
+  mutable std::vector<Text> shareTexts_;
+  mutable Text shareScratch_;
+  mutable std::vector<Text> fileLabels_;
+  mutable Text labelScratch_;
+  mutable std::vector<uint8_t> fileLabelKnown_;
 };
 
 // The text right-aligned in `width` columns; a longer text is kept whole.

@@ -18,6 +18,16 @@ constexpr size_t kWindowBufferFlush = 2048;
 
 fs::path PathOf(const Text& text) { return fs::path(EncodeUtf8(text)); }
 
+// The text without its leading and trailing blanks (TrimBlanks without a
+// copy).
+TextView WithoutOuterBlanks(TextView text) {
+  size_t begin = 0;
+  size_t end = text.size();
+  while (begin < end && text[begin] == U' ') ++begin;
+  while (end > begin && text[end - 1] == U' ') --end;
+  return text.substr(begin, end - begin);
+}
+
 bool EndsWith(const Text& text, const Text& tail) {
   return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
@@ -97,52 +107,105 @@ void Listing::WriteToFile(TextView text) {
 
 void Listing::DisplayNextLine(int32_t i) {
   const int format = layout.options().displayFormat;
-  Text line;
+  // The line is built into line_, which every line reuses.
+  line_.clear();
   if (i == 0) {
-    line = layout.BuildHeaderLine(blnOutputFile, HeaderPreamble());
+    line_ = layout.BuildHeaderLine(blnOutputFile, HeaderPreamble());
     // The comma list has no header and no preamble.
     if (format == kCommaListFormat) return;
   } else {
-    const PhraseTable& table = engine_.table;
-    const Text phrase = table.Phrase(i);
-    if (filter.blnFilterActive) {
-      if (!filter.FilterAccepts(phrase, settings.filterMode)) return;
-      filter.blnFilterWordFound = true;
+    const bool withFiles = format == kPhraseBlockFormat || format == kPhraseBlockWithFrequenciesFormat;
+    if (!ReadEntry(i, withFiles)) return;
+    const float stored = fraction_;
+    float fraction = stored;
+    entry_.fileFraction = &fraction;
+    // A full window buffer takes no line; the line is still built, since
+    // the files column stores the fraction it shows.
+    layout.AppendEntryLine(blnOutputFile, entry_, line_);
+    if (fraction != stored) engine_.table.SetFileFraction(i, fraction);
+    if (keepPending_) {
+      keeping_.frequency = entry_.frequency;
+      keeping_.rank = entry_.rank;
+      keeping_.numFiles = entry_.numFiles;
+      keeping_.fileFraction = fraction;
+      listed_.Keep(keeping_, phrase_, withFiles ? &entry_.files : nullptr);
+      keepPending_ = false;
     }
-    EntryView entry;
-    entry.phrase = phrase;
-    entry.frequency = table.Frequency(i);
-    entry.rank = table.FrequencyRank(i);
-    entry.numFiles = table.NumberOfFiles(i);
-    if (format == kPhraseBlockFormat || format == kPhraseBlockWithFrequenciesFormat)
-      entry.files = table.Files(i);
-    float fraction = table.FileFraction(i);
-    entry.fileFraction = &fraction;
-    line = layout.BuildEntryLine(blnOutputFile, entry);
-    if (fraction != table.FileFraction(i)) engine_.table.SetFileFraction(i, fraction);
   }
 
+  // The phrase-only formats show the line without outer blanks.
+  const TextView shown = (format == 8 || format == kCommaListFormat) ? WithoutOuterBlanks(line_) : TextView(line_);
   if (blnOutputFile) {
     if (format == kCommaListFormat) {
       // ", " stands only between the items actually written.
       if (commaItemWritten_) WriteToFile(kComma);
-      WriteToFile(TrimBlanks(line));
+      WriteToFile(shown);
       commaItemWritten_ = true;
     } else {
-      WriteToFile((format == 8 ? TrimBlanks(line) : line) + kLineBreak);
+      WriteToFile(shown);
+      WriteToFile(kLineBreak);
     }
     return;
   }
 
   if (static_cast<int64_t>(strOutput_.size()) < lngOutputLimit) {
-    if (format == kCommaListFormat) strOutput_ += TrimBlanks(line) + kComma;
-    else strOutput_ += (format == 8 ? TrimBlanks(line) : line) + kLineBreak;
+    strOutput_ += shown;
+    strOutput_ += format == kCommaListFormat ? kComma : kLineBreak;
   }
   if (static_cast<int64_t>(strOutput_.size()) >= lngOutputLimit) box_->SetOutputWindowFull(true);
   if (strOutput_.size() > kWindowBufferFlush && !box_->OutputWindowFull()) {
     box_->AppendText(strOutput_);
     strOutput_.clear();
   }
+}
+
+bool Listing::ReadEntry(int32_t i, bool withFiles) {
+  if (const ListedEntries::Entry* kept = listed_.Replay(i)) {
+    const bool sameQuestions = (kept->verdict >= 0) == filter.blnFilterActive &&
+                               (kept->verdict == 0 || kept->withFiles == withFiles);
+    if (sameQuestions) {
+      if (kept->verdict == 0) return false;
+      if (kept->verdict == 1) filter.blnFilterWordFound = true;
+      entry_.phrase = listed_.Phrase(*kept);
+      entry_.frequency = kept->frequency;
+      entry_.rank = kept->rank;
+      entry_.numFiles = kept->numFiles;
+      if (withFiles) listed_.FilesInto(*kept, entry_.files);
+      fraction_ = kept->fileFraction;
+      return true;
+    }
+    listed_.EndReplay();
+  }
+
+  const PhraseTable& table = engine_.table;
+  table.PhraseInto(i, phrase_);
+  keeping_ = ListedEntries::Entry{};
+  keeping_.position = i;
+  if (filter.blnFilterActive) {
+    const bool accepted = filter.FilterAccepts(phrase_, settings.filterMode);
+    keeping_.verdict = accepted ? 1 : 0;
+    if (!accepted) {
+      listed_.Keep(keeping_, phrase_, nullptr);
+      return false;
+    }
+    filter.blnFilterWordFound = true;
+  }
+  entry_.phrase = phrase_;
+  entry_.frequency = table.Frequency(i);
+  entry_.rank = table.FrequencyRank(i);
+  entry_.numFiles = table.NumberOfFiles(i);
+  if (withFiles) entry_.files = table.Files(i);
+  fraction_ = table.FileFraction(i);
+  keepPending_ = true;
+  return true;
+}
+
+int32_t Listing::NextListed(int32_t i) {
+  int32_t next = 0;
+  if (listed_.ReplayNext(i, next)) return next;
+  next = engine_.table.NextInChain(i);
+  listed_.KeepNext(i, next);
+  return next;
 }
 
 void Listing::RunListing(bool alphabetical) {
@@ -183,7 +246,7 @@ void Listing::RunListing(bool alphabetical) {
     int32_t i = run.lngFirstFreq;
     for (int32_t n = 0; n < run.lngNumWordsIncluded && i > 0 && !fileFailed_; ++n) {
       DisplayNextLine(i);
-      i = table.NextInChain(i);
+      i = NextListed(i);
       if (StopRequested()) break;
     }
   }
@@ -232,6 +295,13 @@ void Listing::ReportFileFailure() {
 }
 
 void Listing::ListWords() {
+  // What the file's listing reads from the table serves the window's listing
+  // that follows; nothing is kept beyond this call.
+  struct ForgetListedEntries {
+    ListedEntries& entries;
+    ~ForgetListedEntries() { entries.Clear(); }
+  } forget{listed_};
+  listed_.Clear();
   blnOutputFileWritten = false;
   if (engine_.state.lngNumWordsIncluded == 0) {
     box_->ClearOutputBox();
@@ -251,6 +321,7 @@ void Listing::ListWords() {
       return;
     }
     WriteToFile(SourceHeader());
+    listed_.StartRecording();
     RunListing(alphabetical);
     if (fileFailed_ || !file_.Commit()) {
       fileFailed_ = false;
@@ -267,7 +338,9 @@ void Listing::ListWords() {
   }
 
   blnOutputFile = false;
+  listed_.StartReplay();
   RunListing(alphabetical);
+  listed_.Clear();
 
   if (engine_.state.blnStop) {
     box_->OutputToTxb(kLineBreak + T("Listing stopped.") + kLineBreak);

@@ -26,6 +26,7 @@
 #include "engine/count_engine.h"
 #include "report/input_box.h"
 #include "report/line_layout.h"
+#include "report/listed_entries.h"
 #include "report/listing_box.h"
 #include "report/output_file_row.h"
 #include "report/output_file_writer.h"
@@ -128,6 +129,12 @@ class Listing {
   void ListWordsByFrequency() { RunListing(false); }
   void RunListing(bool alphabetical);
   void DisplayNextLine(int32_t i);
+  // Reads the entry at position i into entry_ and fraction_: from the
+  // entries the file's listing kept when it listed the same one, else from
+  // the table. False when the filter refuses the phrase.
+  bool ReadEntry(int32_t i, bool withFiles);
+  // The next position in the frequency chain.
+  int32_t NextListed(int32_t i);
   Text HeaderPreamble() const;
   void WriteToFile(TextView text);
   void ReportFileFailure();
@@ -141,6 +148,14 @@ class Listing {
   ListingBox* box_;
 
   Text strOutput_;
+  // Buffers of DisplayNextLine, kept from line to line.
+  Text phrase_;
+  Text line_;
+  EntryView entry_;
+  float fraction_ = 0.0f;
+  ListedEntries listed_;
+  ListedEntries::Entry keeping_;
+  bool keepPending_ = false;
   OutputFileWriter file_;
   bool fileFailed_ = false;
   bool commaItemWritten_ = false;

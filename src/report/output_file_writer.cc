@@ -99,18 +99,24 @@ bool OutputFileWriter::Open(const std::filesystem::path& path) {
     return Fail(err);
   }
   buffer_.clear();
-  buffer_.reserve(kBufferSize);
+  pending_.clear();
+  pending_.reserve(kBufferSize + 1024);
   return true;
 }
 
 bool OutputFileWriter::Write(TextView text) {
   if (fd_ < 0 || failed_) return false;
-  buffer_ += EncodeWindows1252(text);
-  if (buffer_.size() >= kBufferSize) return Flush();
+  // A listing writes a few short pieces per line: they are gathered and
+  // encoded a block at a time.
+  pending_ += text;
+  if (pending_.size() >= kBufferSize) return Flush();
   return true;
 }
 
 bool OutputFileWriter::Flush() {
+  // One character is one byte of the code page.
+  buffer_ = EncodeWindows1252(pending_);
+  pending_.clear();
   size_t done = 0;
   while (done < buffer_.size()) {
     const char* bytes = buffer_.data() + done;
@@ -162,6 +168,7 @@ void OutputFileWriter::Abandon() {
     temporary_.clear();
   }
   buffer_.clear();
+  pending_.clear();
 }
 
 bool TestOutputFileWritable(const std::filesystem::path& path, FileError& error) {

@@ -60,7 +60,8 @@ class OutputFileWriter {
   int fd_ = -1;
   std::filesystem::path target_;
   std::filesystem::path temporary_;
-  std::string buffer_;
+  Text pending_;        // written, not yet encoded
+  std::string buffer_;  // encoded, being written
   bool failed_ = false;
   FileError error_;
 };
