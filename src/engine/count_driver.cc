@@ -66,9 +66,8 @@ bool DoItFromClipboard(CountEngine& engine, TextView text) {
   st.blnSourceIsFolder = false;
   st.intWithinComment = -1;
   if (!text.empty()) {
-    // About one word in six characters, and one run of words per window.
-    size_t windows = static_cast<size_t>(std::max<int>(1, engine.settings.intMaxNumWordsInPhrase));
-    engine.table.Reserve(text.size() / 6 * windows * 6 / 10);
+    // About one word in six characters.
+    engine.table.ReserveLog(text.size() / 6);
     engine.ScanText(engine.settings.chkCaseSignificant ? Text(text) : LowerCaseFull(text));
   }
   return true;
@@ -77,6 +76,7 @@ bool DoItFromClipboard(CountEngine& engine, TextView text) {
 CompletionResult CompleteCount(CountEngine& engine, const CompletionHooks& hooks) {
   RunState& st = engine.state;
   OutputBox& out = engine.output;
+  st.lngNumWords = engine.table.size();
   auto enableAndRestore = [&] {
     if (hooks.EnableControlsAndRestoreCaption) hooks.EnableControlsAndRestoreCaption();
   };
@@ -151,6 +151,8 @@ void ElapsedTimeTick(CountEngine& engine, bool clipboardSource) {
   RunState& st = engine.state;
   if (st.blnElapsedTimeRunning) {
     ++st.lngSecondsElapsed;
+    // The phrases of a running count are counted when it ends.
+    if (engine.table.CountsPending()) st.lngNumWords = engine.table.DistinctPhrasesSoFar();
     if (!clipboardSource)
       engine.labels.SetCaption(StatusLabel::kTimeElapsed,
                                T("Time elapsed: ") + ElapsedTimeText(st.lngSecondsElapsed));

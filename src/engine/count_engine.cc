@@ -43,13 +43,12 @@ void CountEngine::BeginCount() {
   state.blnCharacterEntitiesPossible = false;
   state.blnListingAfterStop = false;
   state.lngTotalNumOccurrences = 0;
-  windowSize_ = std::clamp<int>(settings.intMaxNumWordsInPhrase, 1, 255);
+  // Phrases are at most 25 words long; the table notes up to 31.
+  windowSize_ = std::clamp<int>(settings.intMaxNumWordsInPhrase, 1, PhraseTable::kMaxLoggedLength);
   windowFill_ = 0;
   windowWords_.assign(static_cast<size_t>(windowSize_), 0);
   windowIgnored_.assign(static_cast<size_t>(windowSize_), 0);
-  suffixNodes_.assign(static_cast<size_t>(windowSize_) + 1, PhraseTable::kRootNode);
-  nextSuffixNodes_.assign(static_cast<size_t>(windowSize_) + 1, PhraseTable::kRootNode);
-  windowHashes_.assign(static_cast<size_t>(windowSize_) + 1, 0);
+  windowChars_.assign(static_cast<size_t>(windowSize_), 0);
   ResetWordCaches();
 }
 
@@ -58,6 +57,7 @@ void CountEngine::ResetPhraseTable() {
   fileNameList.Clear();
   state.lngNumWords = 0;
   windowFill_ = 0;
+  phraseCounted_ = false;
   countedOutsideAssembly_ = false;
   ResetWordCaches();
 }

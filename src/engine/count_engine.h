@@ -148,16 +148,18 @@ class CountEngine {
   bool countedOutsideAssembly_ = false;
   std::vector<bool> wordFlags_;
 
-  // The phrase windows: the words received since the last reset (at most
-  // intMaxNumWordsInPhrase) and the trie node of each of their suffixes.
+  // The phrase windows: the words received since the last reset, at most
+  // intMaxNumWordsInPhrase of them.
   int windowSize_ = 0;
   int windowFill_ = 0;
-  std::vector<uint32_t> windowWords_;   // ring of the last words, newest last
-  std::vector<uint32_t> suffixNodes_;   // suffixNodes_[L] = node of the last L words
-  std::vector<uint32_t> nextSuffixNodes_;
-  std::vector<uint32_t> windowHashes_;  // hash of each window's next lookup
-  std::vector<uint8_t> wordState_;      // per word id: 0 unknown, 1 kept, 2 ignored
+  std::vector<uint32_t> windowWords_;   // the last words, newest last
   std::vector<uint8_t> windowIgnored_;  // flags of the words in windowWords_
+  std::vector<uint32_t> windowChars_;   // their lengths in characters
+  std::vector<uint8_t> wordState_;      // per word id: 0 unknown, 1 kept, 2 ignored
+  // A phrase was counted since the table was emptied.
+  bool phraseCounted_ = false;
+  // The phrase of the last `length` words of the windows.
+  Text WindowPhrase(int length) const;
   // Whether a lower-cased word is a word to ignore, as first decided.
   std::unordered_map<Text, bool> ignoreCache_;
   // The entries of the words-to-ignore file that hold a wildcard.

@@ -97,6 +97,15 @@ bool CountEngine::PhraseAllowed(TextView phrase) {
 
 void CountEngine::ResetPhrases() { windowFill_ = 0; }
 
+Text CountEngine::WindowPhrase(int length) const {
+  Text phrase;
+  for (int k = length; k >= 1; --k) {
+    if (!phrase.empty()) phrase += U' ';
+    phrase += table.WordText(windowWords_[static_cast<size_t>(windowSize_ - k)]);
+  }
+  return phrase;
+}
+
 void CountEngine::GetWords2(const Text& word) {
   if (onWord) onWord(word);
   if (settings.chkOnly7bitASCII && !IsSevenBitText(word)) return;
@@ -104,52 +113,54 @@ void CountEngine::GetWords2(const Text& word) {
   const int windows = windowSize_;
   if (!state.blnStop && minimum <= windows) {
     uint32_t wordId = table.WordId(word);
-    // Every window holds the last words received since the last reset; the
-    // trie node of each suffix is the previous suffix one word longer.
     int fill = std::min(windowFill_ + 1, windows);
-    std::vector<uint32_t>& hashes = windowHashes_;
-    for (int length = 2; length <= fill; ++length) {
-      uint32_t parent = suffixNodes_[static_cast<size_t>(length - 1)];
-      hashes[length - 1] = PhraseTable::ChildHash(parent, wordId);
-      table.PrefetchChild(parent, hashes[length - 1]);
-    }
-    for (int length = 2; length <= fill; ++length)
-      table.PrefetchChildNode(suffixNodes_[static_cast<size_t>(length - 1)], hashes[length - 1]);
-    nextSuffixNodes_[1] = table.WordNode(wordId);
-    for (int length = 2; length <= fill; ++length) {
-      uint32_t node = table.ChildNode(suffixNodes_[static_cast<size_t>(length - 1)], wordId,
-                                      hashes[length - 1]);
-      table.SetSuffixLink(node, nextSuffixNodes_[static_cast<size_t>(length - 1)]);
-      nextSuffixNodes_[static_cast<size_t>(length)] = node;
-    }
-    suffixNodes_.swap(nextSuffixNodes_);
     // windowWords_[windows - k] is the k-th newest word (k from 1).
     for (int k = fill; k >= 2; --k) {
-      windowWords_[static_cast<size_t>(windows - k)] = windowWords_[static_cast<size_t>(windows - k + 1)];
-      windowIgnored_[static_cast<size_t>(windows - k)] = windowIgnored_[static_cast<size_t>(windows - k + 1)];
+      size_t to = static_cast<size_t>(windows - k);
+      windowWords_[to] = windowWords_[to + 1];
+      windowIgnored_[to] = windowIgnored_[to + 1];
+      windowChars_[to] = windowChars_[to + 1];
     }
-    windowWords_[static_cast<size_t>(windows - 1)] = wordId;
+    const size_t newest = static_cast<size_t>(windows - 1);
+    windowWords_[newest] = wordId;
+    windowChars_[newest] = static_cast<uint32_t>(word.size());
     const bool checkWords = settings.blnThereAreWordsToIgnore && !settings.blnStripPhrases &&
                             (settings.blnExcludePhrasesContainingAWordToIgnore ||
                              settings.blnExcludePhrasesConsistingOnlyOfWordsToIgnore);
-    windowIgnored_[static_cast<size_t>(windows - 1)] = checkWords && WordIdIgnored(wordId);
+    windowIgnored_[newest] = checkWords && WordIdIgnored(wordId);
     windowFill_ = fill;
 
+    // The phrase of the last `length` words: how many of its words are to
+    // be ignored, and its length in characters.
     int ignored = 0;
-    for (int k = 1; k < minimum && k <= fill; ++k)
+    uint32_t characters = 0;
+    for (int k = 1; k < minimum && k <= fill; ++k) {
       ignored += windowIgnored_[static_cast<size_t>(windows - k)];
-    for (int length = minimum; length <= windows; ++length) {
-      if (state.blnStop) break;
-      if (length > fill) break;
-      ignored += windowIgnored_[static_cast<size_t>(windows - length)];
-      bool counted = true;
-      if (checkWords) {
-        if (settings.blnExcludePhrasesContainingAWordToIgnore && ignored > 0) counted = false;
-        if (settings.blnExcludePhrasesConsistingOnlyOfWordsToIgnore && ignored == length)
-          counted = false;
-      }
-      if (counted) CountPhraseNode(suffixNodes_[static_cast<size_t>(length)]);
+      characters += windowChars_[static_cast<size_t>(windows - k)] + 1;
     }
+    uint32_t countedLengths = 0;
+    for (int length = std::max(minimum, 1); length <= fill; ++length) {
+      if (state.blnStop) break;
+      ignored += windowIgnored_[static_cast<size_t>(windows - length)];
+      characters += windowChars_[static_cast<size_t>(windows - length)];
+      const uint32_t phraseLength = characters;
+      characters += 1;
+      if (checkWords) {
+        if (settings.blnExcludePhrasesContainingAWordToIgnore && ignored > 0) continue;
+        if (settings.blnExcludePhrasesConsistingOnlyOfWordsToIgnore && ignored == length) continue;
+      }
+      if (phraseLength > static_cast<uint32_t>(intMaxPermittedWordLength)) continue;
+      countedLengths |= 1u << length;
+      if (!phraseCounted_) {
+        phraseCounted_ = true;
+        if (table.size() == 0) labels.SetVisible(StatusLabel::kNumberOfWords, true);
+      }
+      if (onPhraseCounted) onPhraseCounted(WindowPhrase(length));
+      // A stop requested now ends the count before the next phrase.
+      YieldToWindowSystem();
+    }
+    if (countedLengths != 0 && state.blnSourceIsFolder) NoteCurrentFile();
+    table.LogWord(wordId, countedLengths, state.lngCurrentFileNumber);
   }
   if ((settings.chkTerminatePhraseAtPeriod && state.blnStoppedAtPeriod) ||
       (settings.chkTerminatePhraseAtDoubleQuote && state.blnStoppedAtDoubleQuote) ||

@@ -1,9 +1,11 @@
 #include "engine/phrase_table.h"
 
 #include <algorithm>
+#include <atomic>
 #include <numeric>
 
 #include "engine/character_rules.h"
+#include "engine/parallel_for.h"
 
 namespace quenlark {
 
@@ -169,16 +171,25 @@ void PhraseTable::Reset() {
   wordNodes_.clear();
   wordSlots_.assign(1024, 0);
   wordKeys_.clear();
+  keyRanks_.clear();
   heads_.clear();
   tails_.clear();
   inner_.clear();
   prepared_.clear();
-  nodes_.assign(1, Node{});
+  nodes_.assign(1, FreshNode());
   suflinks_.assign(1, kRootNode);
   slots_.assign(1024, Slot{});
   slotsUsed_ = 0;
   recordNodes_.clear();
   moreFiles_.clear();
+  logWords_.clear();
+  logLengths_.clear();
+  logFiles_.clear();
+  logCounted_ = 0;
+  keepWholeLog_ = false;
+  distinctPhrases_.Clear();
+  loggedPhrases_ = 0;
+  numbering_ = Numbering::kUnordered;
   order_.clear();
   orderValid_ = true;
   rank_.clear();
@@ -253,22 +264,8 @@ void PhraseTable::RehashSlots(size_t size) {
   }
 }
 
-void PhraseTable::PrefetchChild(uint32_t parent, uint32_t hash) const {
-  const Node& p = nodes_[parent];
-  if (p.hashed) {
-    __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
-  } else if (p.firstChild != kNoNode) {
-    __builtin_prefetch(&nodes_[p.firstChild]);
-  }
-}
-
-void PhraseTable::PrefetchChildNode(uint32_t parent, uint32_t hash) const {
-  if (!nodes_[parent].hashed) return;
-  const Slot& slot = slots_[hash & (slots_.size() - 1)];
-  if (slot.node != kNoNode && slot.tag == hash) __builtin_prefetch(&nodes_[slot.node]);
-}
-
 uint32_t PhraseTable::FindChildNode(uint32_t parent, uint32_t wordId) const {
+  Settle();
   const Node& p = nodes_[parent];
   if (!p.hashed) {
     if (p.firstChild != kNoNode && nodes_[p.firstChild].word == wordId) return p.firstChild;
@@ -291,6 +288,7 @@ uint32_t PhraseTable::ChildHash(uint32_t parent, uint32_t wordId) {
 }
 
 uint32_t PhraseTable::ChildNode(uint32_t parent, uint32_t wordId) {
+  Settle();
   return ChildNode(parent, wordId, ChildHash(parent, wordId));
 }
 
@@ -324,7 +322,8 @@ uint32_t PhraseTable::ChildNode(uint32_t parent, uint32_t wordId, uint32_t tag) 
     }
   }
   uint32_t id = static_cast<uint32_t>(nodes_.size());
-  Node node;
+  numbering_ = Numbering::kUnordered;
+  Node node = FreshNode();
   node.parent = parent;
   node.word = wordId;
   uint32_t wordLength = static_cast<uint32_t>(words_[wordId].size());
@@ -342,12 +341,14 @@ uint32_t PhraseTable::ChildNode(uint32_t parent, uint32_t wordId, uint32_t tag) 
 }
 
 uint32_t PhraseTable::WordNode(uint32_t wordId) {
+  Settle();
   uint32_t& node = wordNodes_[wordId];
   if (node == kNoNode) node = ChildNode(kRootNode, wordId);
   return node;
 }
 
 bool PhraseTable::CountNode(uint32_t id, const int32_t* fileNumber) {
+  Settle();
   Node& node = nodes_[id];
   if (node.frequency == 0) {
     node.frequency = 1;
@@ -367,17 +368,26 @@ bool PhraseTable::CountNode(uint32_t id, const int32_t* fileNumber) {
 }
 
 void PhraseTable::AddFileOccurrence(Node& node, int32_t fileNumber) {
-  if (node.numFiles >= kMaxFilesPerPhrase) return;
+  FileCount earlier;
+  if (AddFileOccurrence(node, fileNumber, earlier))
+    moreFiles_[static_cast<uint32_t>(&node - nodes_.data())].push_back(earlier);
+}
+
+bool PhraseTable::AddFileOccurrence(Node& node, int32_t fileNumber, FileCount& earlier) {
+  if (node.numFiles >= kMaxFilesPerPhrase) return false;
+  bool keepEarlier = false;
   // File numbers are compared as their five-digit texts.
   if (node.numFiles == 0 || node.lastFile % 100000 != fileNumber % 100000) {
-    if (node.numFiles > 0)
-      moreFiles_[static_cast<uint32_t>(&node - nodes_.data())].push_back({node.lastFile, node.lastCount});
+    if (node.numFiles > 0) {
+      earlier = {node.lastFile, node.lastCount};
+      keepEarlier = true;
+    }
     node.lastFile = fileNumber;
     node.lastCount = 0;
     ++node.numFiles;
   }
-  if (node.lastCount + 1 > kMaxPerFileCount) return;
-  ++node.lastCount;
+  if (node.lastCount + 1 <= kMaxPerFileCount) ++node.lastCount;
+  return keepEarlier;
 }
 
 bool PhraseTable::Count(TextView phrase, const int32_t* fileNumber) {
@@ -399,12 +409,16 @@ void PhraseTable::WordsOfNode(uint32_t node, std::vector<uint32_t>& out) const {
 }
 
 uint32_t PhraseTable::SuffixLink(uint32_t node) {
+  if (suflinks_[node] == kNoNode) suflinks_[node] = FindSuffixLink(node);
+  return suflinks_[node];
+}
+
+uint32_t PhraseTable::FindSuffixLink(uint32_t node) const {
   if (suflinks_[node] != kNoNode) return suflinks_[node];
   std::vector<uint32_t> ids;
   WordsOfNode(node, ids);
   uint32_t v = kRootNode;
   for (size_t k = 1; k < ids.size() && v != kNoNode; ++k) v = FindChildNode(v, ids[k]);
-  suflinks_[node] = v;
   return v;
 }
 
@@ -423,6 +437,7 @@ Text PhraseTable::NodeText(uint32_t node) const {
 }
 
 void PhraseTable::NodeTextInto(uint32_t node, Text& text) const {
+  Settle();
   // Filled from the last word back, in one allocation.
   text.assign(LengthOf(node), U' ');
   size_t end = text.size();
@@ -434,12 +449,19 @@ void PhraseTable::NodeTextInto(uint32_t node, Text& text) const {
   }
 }
 
-const Text& PhraseTable::WordKey(uint32_t wordId) const {
+void PhraseTable::EnsureWordKeys() const {
   if (wordKeys_.size() < words_.size()) {
     size_t from = wordKeys_.size();
     wordKeys_.resize(words_.size());
-    for (size_t w = from; w < words_.size(); ++w) wordKeys_[w] = SortKeyOf(words_[w]);
+    size_t count = words_.size() - from;
+    ParallelRanges(count, 64, 1u << 12, [&](size_t first, size_t last) {
+      for (size_t w = from + first; w < from + last; ++w) wordKeys_[w] = SortKeyOf(words_[w]);
+    });
   }
+}
+
+const Text& PhraseTable::WordKey(uint32_t wordId) const {
+  EnsureWordKeys();
   return wordKeys_[wordId];
 }
 
@@ -453,14 +475,22 @@ struct TrieShape {
 }  // namespace
 
 void PhraseTable::EnsureOrder() const {
+  Settle();
   if (orderValid_) return;
+  if (numbering_ == Numbering::kTextOrder) {
+    order_ = RecordsByNode();
+    orderValid_ = true;
+    rank_.clear();
+    next_.clear();
+    fileFraction_.clear();
+    listedAt_.clear();
+    return;
+  }
   // Ascending ordinal order of the phrase text is the pre-order of the trie
   // with each node's children in order of their words: a blank sorts before
   // every character a word can hold, so a phrase sorts right before the
   // phrases it begins.
-  std::vector<uint32_t> rank = DenseRanks(
-      words_.size(), [&](uint32_t a, uint32_t b) { return words_[a] < words_[b]; },
-      [&](uint32_t a, uint32_t b) { return words_[a] == words_[b]; });
+  std::vector<uint32_t> rank = TextRanks();
   TrieShape shape;
   shape.parent.resize(nodes_.size());
   shape.word.resize(nodes_.size());
@@ -560,6 +590,7 @@ PhraseRecord PhraseTable::Record(int32_t i) const {
 }
 
 int32_t PhraseTable::Find(TextView phrase) const {
+  Settle();
   uint32_t node = kRootNode;
   size_t from = 0;
   while (from <= phrase.size()) {
@@ -578,19 +609,21 @@ int32_t PhraseTable::Find(TextView phrase) const {
 }
 
 void PhraseTable::SortPhrasesByKey() {
+  Settle();
   size_t count = nodes_.size();
   // The sort key of a phrase is its words' keys joined by blanks, so key
   // order is a pre-order walk too, over the trie of word keys.
-  std::vector<uint32_t> keyRank = DenseRanks(
-      words_.size(), [&](uint32_t a, uint32_t b) { return WordKey(a) < WordKey(b); },
-      [&](uint32_t a, uint32_t b) { return WordKey(a) == WordKey(b); });
-  bool sharedWordKeys = false;
-  {
-    std::vector<uint8_t> seen(words_.size(), 0);
-    for (uint32_t r : keyRank) {
-      if (seen[r]) sharedWordKeys = true;
-      seen[r] = 1;
-    }
+  const std::vector<uint32_t>& keyRank = KeyRanks();
+  const bool sharedWordKeys = sharedWordKeys_;
+  if (!sharedWordKeys && numbering_ == Numbering::kKeyOrder) {
+    // The nodes are numbered in that walk already.
+    order_ = RecordsByNode();
+    orderValid_ = true;
+    rank_.clear();
+    next_.clear();
+    fileFraction_.clear();
+    listedAt_.clear();
+    return;
   }
   TrieShape shape;
   shape.parent.resize(count);
@@ -652,6 +685,7 @@ void PhraseTable::SortPhrasesByKey() {
 }
 
 void PhraseTable::MarkListedPhrases(int32_t threshold) {
+  Settle();
   listedAt_.clear();
   for (uint32_t v : recordNodes_)
     nodes_[v].listed = (threshold <= 1 || nodes_[v].frequency >= threshold) ? 1 : 0;
@@ -673,6 +707,26 @@ void PhraseTable::PrepareWord(uint32_t w) {
     uint32_t tail = FindWord(TextView(text).substr(n));
     if (tail != kNoNode) tails_[w].push_back(tail);
   }
+}
+
+void PhraseTable::PrepareWordsOf(const std::vector<uint32_t>& phrases) {
+  if (prepared_.size() < words_.size()) {
+    prepared_.resize(words_.size(), 0);
+    heads_.resize(words_.size());
+    tails_.resize(words_.size());
+    inner_.resize(words_.size());
+  }
+  std::vector<uint8_t> wanted(words_.size(), 0);
+  for (uint32_t v : phrases)
+    for (uint32_t u = v; u != kRootNode; u = nodes_[u].parent) wanted[nodes_[u].word] = 1;
+  std::vector<uint32_t> todo;
+  for (uint32_t w = 0; w < wanted.size(); ++w)
+    if (wanted[w] && !(prepared_[w] & 1)) todo.push_back(w);
+  // Each word's heads and tails are its own entries: the words may be
+  // prepared side by side.
+  ParallelRanges(todo.size(), 64, 4096, [&](size_t first, size_t last) {
+    for (size_t k = first; k < last; ++k) PrepareWord(todo[k]);
+  });
 }
 
 void PhraseTable::PrepareInner(uint32_t w) {
@@ -750,9 +804,7 @@ void PhraseTable::MarkInsideWholePhrases(std::vector<uint8_t>& redundant) {
     firstWord[v] = parent[v] == kRootNode ? word[v] : firstWord[parent[v]];
     link[v] = SuffixLink(static_cast<uint32_t>(v));
   }
-  std::vector<uint32_t> textRank = DenseRanks(
-      words_.size(), [&](uint32_t a, uint32_t b) { return words_[a] < words_[b]; },
-      [&](uint32_t a, uint32_t b) { return words_[a] == words_[b]; });
+  std::vector<uint32_t> textRank = TextRanks();
   auto reversed = [&](uint32_t a, uint32_t b) {
     return std::lexicographical_compare(words_[a].rbegin(), words_[a].rend(), words_[b].rbegin(),
                                         words_[b].rend());
@@ -822,7 +874,74 @@ void PhraseTable::MarkInsideWholePhrases(std::vector<uint8_t>& redundant) {
   }
 }
 
+// Marks the phrases inside listed phrase `self` that it makes redundant,
+// when every part of a phrase was counted at least as often (see
+// ExcludeRedundantSubphrases). The words of `self`'s phrase are prepared.
+void PhraseTable::MarkInsideNested(std::vector<uint8_t>& redundant, uint32_t self, bool wholePasses,
+                                   std::vector<uint32_t>& s, std::vector<uint32_t>& prefix) const {
+  // Parts counted at least as often as the whole: a phrase inside s word
+  // for word with s's frequency is a part of s's parent or suffix, or of
+  // theirs, all with the same frequency; so marking the two immediate
+  // parts marks all of them, as the parts are visited too. A phrase that
+  // begins or ends inside a word of s is found from the smallest run of
+  // words of s that covers it; runs inside a part of the same frequency
+  // are left to that part.
+  const Node& node = nodes_[self];
+  int32_t frequency = node.frequency;
+  uint32_t parent = node.parent;
+  uint32_t suffix = FindSuffixLink(self);
+  auto sameFrequency = [&](uint32_t v) {
+    return v != kNoNode && v != kRootNode && nodes_[v].frequency == frequency && nodes_[v].listed;
+  };
+  // Other threads may mark the same phrase.
+  auto mark = [&](uint32_t v) {
+    if (sameFrequency(v) && v != self) std::atomic_ref<uint8_t>(redundant[v]).store(1, std::memory_order_relaxed);
+  };
+  mark(parent);
+  mark(suffix);
+  // A part that is not counted is shorter than the shortest phrase: there
+  // is nothing to look for inside it.
+  bool parentCovers = nodes_[parent].frequency == 0 || sameFrequency(parent);
+  bool suffixCovers = suffix != kNoNode && (nodes_[suffix].frequency == 0 || sameFrequency(suffix));
+  // Phrases inside the whole of s may be marked by MarkInsideWholePhrases.
+  if (wholePasses && parentCovers && suffixCovers) return;
+  WordsOfNode(self, s);
+  size_t m = s.size();
+  // prefix[k]: the node of the first k words of s.
+  prefix.resize(m + 1);
+  prefix[m] = self;
+  for (size_t k = m; k > 1; --k) prefix[k - 1] = nodes_[prefix[k]].parent;
+  prefix[0] = kRootNode;
+  // Runs (j, i) of s to look inside: the whole, and those not covered.
+  // run: the node of words j .. m-1 of s (suffix links from s itself);
+  // prefix[] then holds the nodes of words j .. j+k-1.
+  uint32_t run = self;
+  for (size_t j = 0; j + 1 < m; ++j) {
+    if (j > 0 && suffixCovers) break;
+    if (j > 0) {
+      run = run == kNoNode ? kNoNode : FindSuffixLink(run);
+      if (run == kNoNode) break;
+      prefix[m - j] = run;
+      for (size_t k = m - j; k > 1; --k) prefix[k - 1] = nodes_[prefix[k]].parent;
+    }
+    for (size_t f = 0; f <= tails_[s[j]].size(); ++f) {
+      bool alignedFirst = f == 0;
+      uint32_t q = alignedFirst ? prefix[1] : FindChildNode(kRootNode, tails_[s[j]][f - 1]);
+      for (size_t i = j + 1; i < m && q != kNoNode; ++i) {
+        bool whole = j == 0 && i + 1 == m;
+        bool covered = (i + 1 < m && parentCovers) || (j > 0 && suffixCovers);
+        if (whole ? !wholePasses : !covered) {
+          for (size_t l = alignedFirst ? 1 : 0; l <= heads_[s[i]].size(); ++l)
+            mark(FindChildNode(q, l == 0 ? s[i] : heads_[s[i]][l - 1]));
+        }
+        q = alignedFirst ? prefix[i - j + 1] : FindChildNode(q, s[i]);
+      }
+    }
+  }
+}
+
 bool PhraseTable::ExcludeRedundantSubphrases(const std::function<bool()>& yieldAndTestStop) {
+  Settle();
   listedAt_.clear();
   // A listed phrase is redundant when a longer listed phrase of the same
   // frequency contains it; phrases are distinct texts, so "longer" is
@@ -840,72 +959,31 @@ bool PhraseTable::ExcludeRedundantSubphrases(const std::function<bool()>& yieldA
   const bool wholePasses = nested && listedCount * 4 >= recordNodes_.size();
   if (wholePasses) MarkInsideWholePhrases(redundant);
   std::vector<uint32_t> s, prefix;
-  for (uint32_t self : recordNodes_) {
-    if (!nodes_[self].listed) continue;
-    if (yieldAndTestStop && yieldAndTestStop()) return false;
-    if (!nested) {
+  if (!nested) {
+    for (uint32_t self : recordNodes_) {
+      if (!nodes_[self].listed) continue;
+      if (yieldAndTestStop && yieldAndTestStop()) return false;
       WordsOfNode(self, s);
       MarkGeneral(redundant, self, s);
-      continue;
     }
-    // Parts counted at least as often as the whole: a phrase inside s word
-    // for word with s's frequency is a part of s's parent or suffix, or of
-    // theirs, all with the same frequency; so marking the two immediate
-    // parts marks all of them, as the parts are visited too. A phrase that
-    // begins or ends inside a word of s is found from the smallest run of
-    // words of s that covers it; runs inside a part of the same frequency
-    // are left to that part.
-    const Node& node = nodes_[self];
-    int32_t frequency = node.frequency;
-    uint32_t parent = node.parent;
-    uint32_t suffix = SuffixLink(self);
-    auto sameFrequency = [&](uint32_t v) {
-      return v != kNoNode && v != kRootNode && nodes_[v].frequency == frequency && nodes_[v].listed;
-    };
-    auto mark = [&](uint32_t v) {
-      if (sameFrequency(v) && v != self) redundant[v] = 1;
-    };
-    mark(parent);
-    mark(suffix);
-    // A part that is not counted is shorter than the shortest phrase: there
-    // is nothing to look for inside it.
-    bool parentCovers = nodes_[parent].frequency == 0 || sameFrequency(parent);
-    bool suffixCovers = suffix != kNoNode && (nodes_[suffix].frequency == 0 || sameFrequency(suffix));
-    // Phrases inside the whole of s may be marked by MarkInsideWholePhrases.
-    if (wholePasses && parentCovers && suffixCovers) continue;
-    WordsOfNode(self, s);
-    size_t m = s.size();
-    // prefix[k]: the node of the first k words of s.
-    prefix.resize(m + 1);
-    prefix[m] = self;
-    for (size_t k = m; k > 1; --k) prefix[k - 1] = nodes_[prefix[k]].parent;
-    prefix[0] = kRootNode;
-    for (uint32_t w : s) PrepareWord(w);
-    // Runs (j, i) of s to look inside: the whole, and those not covered.
-    // run: the node of words j .. m-1 of s (suffix links from s itself);
-    // prefix[] then holds the nodes of words j .. j+k-1.
-    uint32_t run = self;
-    for (size_t j = 0; j + 1 < m; ++j) {
-      if (j > 0 && suffixCovers) break;
-      if (j > 0) {
-        run = run == kNoNode ? kNoNode : SuffixLink(run);
-        if (run == kNoNode) break;
-        prefix[m - j] = run;
-        for (size_t k = m - j; k > 1; --k) prefix[k - 1] = nodes_[prefix[k]].parent;
-      }
-      for (size_t f = 0; f <= tails_[s[j]].size(); ++f) {
-        bool alignedFirst = f == 0;
-        uint32_t q = alignedFirst ? prefix[1] : FindChildNode(kRootNode, tails_[s[j]][f - 1]);
-        for (size_t i = j + 1; i < m && q != kNoNode; ++i) {
-          bool whole = j == 0 && i + 1 == m;
-          bool covered = (i + 1 < m && parentCovers) || (j > 0 && suffixCovers);
-          if (whole ? !wholePasses : !covered) {
-            for (size_t l = alignedFirst ? 1 : 0; l <= heads_[s[i]].size(); ++l)
-              mark(FindChildNode(q, l == 0 ? s[i] : heads_[s[i]][l - 1]));
-          }
-          q = alignedFirst ? prefix[i - j + 1] : FindChildNode(q, s[i]);
-        }
-      }
+  } else {
+    // The listed phrases are looked at in batches, each on all cores; the
+    // front end hears from the pass between batches. What a phrase marks
+    // depends only on the table, so the batches may run in any order.
+    std::vector<uint32_t> listed;
+    listed.reserve(listedCount);
+    for (uint32_t v : recordNodes_)
+      if (nodes_[v].listed) listed.push_back(v);
+    PrepareWordsOf(listed);
+    const size_t batch = 4096;
+    for (size_t from = 0; from < listed.size(); from += batch) {
+      if (yieldAndTestStop && yieldAndTestStop()) return false;
+      size_t to = std::min(listed.size(), from + batch);
+      ParallelRanges(to - from, 16, 512, [&](size_t first, size_t last) {
+        std::vector<uint32_t> words, prefixes;
+        for (size_t k = from + first; k < from + last; ++k)
+          MarkInsideNested(redundant, listed[k], wholePasses, words, prefixes);
+      });
     }
   }
   for (uint32_t v : recordNodes_)
@@ -913,18 +991,42 @@ bool PhraseTable::ExcludeRedundantSubphrases(const std::function<bool()>& yieldA
   return true;
 }
 
-void PhraseTable::Reserve(size_t count) {
-  // About one node in four has several children and so entries in the index.
-  size_t entries = count / 4;
-  size_t want = 1024;
-  while (want * 7 < entries * 10) want *= 2;
-  if (want > slots_.size()) RehashSlots(want);
-  // Reserved room is not touched until nodes are made, so a generous
-  // estimate costs address space only.
-  nodes_.reserve(count + count / 2);
+void PhraseTable::ReserveLog(size_t words) {
+  logWords_.reserve(words);
+  logLengths_.reserve(words);
+  logFiles_.reserve(words);
+}
+
+std::vector<uint32_t> PhraseTable::TextRanks() const {
+  return DenseRanks(
+      words_.size(), [&](uint32_t a, uint32_t b) { return words_[a] < words_[b]; },
+      [&](uint32_t a, uint32_t b) { return words_[a] == words_[b]; });
+}
+
+const std::vector<uint32_t>& PhraseTable::KeyRanks() const {
+  if (keyRanks_.size() != words_.size()) {
+    EnsureWordKeys();
+    keyRanks_ = DenseRanks(
+        words_.size(), [&](uint32_t a, uint32_t b) { return wordKeys_[a] < wordKeys_[b]; },
+        [&](uint32_t a, uint32_t b) { return wordKeys_[a] == wordKeys_[b]; });
+    sharedWordKeys_ = false;
+    std::vector<uint8_t> seen(words_.size(), 0);
+    for (uint32_t r : keyRanks_) {
+      if (seen[r]) sharedWordKeys_ = true;
+      seen[r] = 1;
+    }
+  }
+  return keyRanks_;
+}
+
+std::vector<uint32_t> PhraseTable::RecordsByNode() const {
+  std::vector<uint32_t> records = recordNodes_;
+  if (!std::is_sorted(records.begin(), records.end())) std::sort(records.begin(), records.end());
+  return records;
 }
 
 PhraseTable::Statistics PhraseTable::ComputePhraseStatistics() const {
+  Settle();
   Statistics st;
   for (uint32_t v : recordNodes_) {
     const Node& n = nodes_[v];

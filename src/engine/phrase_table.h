@@ -26,6 +26,8 @@
 #include <vector>
 
 #include "base/text.h"
+#include "engine/distinct_estimate.h"
+#include "engine/large_array.h"
 
 namespace quenlark {
 
@@ -78,17 +80,41 @@ class PhraseTable {
   void Reset();
 
   // Number of records (`lngNumWords`).
-  int32_t size() const { return static_cast<int32_t>(recordNodes_.size()); }
+  int32_t size() const {
+    Settle();
+    return static_cast<int32_t>(recordNodes_.size());
+  }
 
-  // --- Counting --------------------------------------------------------
+  // --- Counting a running text -----------------------------------------
+  // Notes the next word of the text and which of the phrases that end with
+  // it are counted: bit L of `countedLengths` stands for the phrase of the
+  // last L words noted (L from 1 to kMaxLoggedLength; none reaches back past
+  // the start of the words in progress). The occurrences are recorded for
+  // `fileNumber`. The counts are made in one go, on all cores, when the
+  // table is next read or changed: one sort of the text's positions builds
+  // the whole trie, so that counting costs no lookup per phrase.
+  //
+  // The noted words take 12 bytes each, far less than the trie of a natural
+  // text; a text that repeats itself makes a small trie, so its words are
+  // counted a chunk at a time instead and not kept.
+  static constexpr int kMaxLoggedLength = 31;
+  void LogWord(uint32_t wordId, uint32_t countedLengths, int32_t fileNumber);
+  // The number of different phrases counted so far: estimated (to about
+  // 2 per cent) while noted words are waiting to be counted.
+  int32_t DistinctPhrasesSoFar() const;
+  bool CountsPending() const { return logWords_.size() > logCounted_; }
+  // Room for about this many noted words.
+  void ReserveLog(size_t words);
+
+  // --- Counting one phrase at a time ------------------------------------
   // Counts one phrase whose words are joined by single blanks: adds a record
   // with frequency 1 or adds 1 to the existing one. When `fileNumber` is
   // given (counting, not reading a word list), the occurrence is recorded for
   // that file as well. Returns true when a new record was added.
   bool Count(TextView phrase, const int32_t* fileNumber);
 
-  // The fast path used by phrase assembly: words are interned once and a
-  // phrase is a node reached from its first word by ChildNode steps.
+  // Words are interned once; a phrase is a node reached from its first word
+  // by ChildNode steps.
   uint32_t WordId(TextView word);
   const Text& WordText(uint32_t wordId) const { return words_[wordId]; }
   int32_t WordCount() const { return static_cast<int32_t>(words_.size()); }
@@ -104,7 +130,10 @@ class PhraseTable {
   // Counts the phrase of a node (see Count).
   bool CountNode(uint32_t node, const int32_t* fileNumber);
   // The length in characters and the text of a node's phrase.
-  uint32_t NodeLength(uint32_t node) const { return nodes_[node].length; }  // capped at 65535
+  uint32_t NodeLength(uint32_t node) const {
+    Settle();
+    return nodes_[node].length;  // capped at 65535
+  }
   Text NodeText(uint32_t node) const;
   void NodeTextInto(uint32_t node, Text& out) const;
 
@@ -148,34 +177,17 @@ class PhraseTable {
     int32_t maxLength = 0, maxWords = 0;
   };
   Statistics ComputePhraseStatistics() const;
-  // Room for about this many distinct runs of words, so that the index grows
-  // less often; a source that knows its text's length may call it (about
-  // one word in six characters, one run per word and window).
-  void Reserve(size_t nodes);
   // Links the listed phrases in descending order of frequency (or, with
   // `byNumberOfFiles`, of number of files, then frequency), ties in table
   // order, and numbers their ranks from 1. Returns the position of the first
   // record (0 when nothing is listed).
   int32_t BuildFrequencyChain(bool byNumberOfFiles);
 
- public:
   // True when every counted phrase's shorter runs of consecutive words (of
   // at least the minimum length) were counted at least as often: no mode
   // excluded a part of a phrase it counted. ExcludeRedundantSubphrases then
   // needs to look only at the immediate parts of each phrase.
   void SetPartsCountedAtLeastAsOften(bool nested) { partsNested_ = nested; }
-  // The node of the last word(s) of `node` without its first word; the
-  // phrase assembly knows it when it creates a node.
-  void SetSuffixLink(uint32_t node, uint32_t suffix) {
-    if (suflinks_[node] == kNoNode) suflinks_[node] = suffix;
-  }
-  // The hash of a child lookup; starting to load what the lookup reads into
-  // the cache lets the lookups of one word overlap.
-  static uint32_t ChildHash(uint32_t parent, uint32_t wordId);
-  void PrefetchChild(uint32_t parent, uint32_t hash) const;
-  // Once PrefetchChild's line is loaded: starts loading the node it names.
-  void PrefetchChildNode(uint32_t parent, uint32_t hash) const;
-  uint32_t ChildNode(uint32_t parent, uint32_t wordId, uint32_t hash);
 
  private:
   // 32 bytes, so that a node never straddles two cache lines. A node's
@@ -183,24 +195,72 @@ class PhraseTable {
   // nodes with several are in the hash index, so a run of words seen for
   // the first time costs no probe at all.
   struct Node {
-    uint32_t parent = kNoNode;
-    uint32_t word = kNoNode;
-    uint32_t firstChild = kNoNode;
-    int32_t frequency = 0;       // 0 while the node's phrase is not counted
-    int32_t lastFile = 0;        // the last file entry of the phrase
-    int32_t lastCount = 0;
-    uint16_t length = 0;         // characters, at most kLengthCap
-    uint16_t numFiles = 0;       // at most kMaxFilesPerPhrase
-    uint8_t words = 0;
-    uint8_t listed = 0;
-    uint8_t hashed = 0;          // the children are in the hash index
+    uint32_t parent;
+    uint32_t word;
+    uint32_t firstChild;
+    int32_t frequency;           // 0 while the node's phrase is not counted
+    int32_t lastFile;            // the last file entry of the phrase
+    int32_t lastCount;
+    uint16_t length;             // characters, at most kLengthCap
+    uint16_t numFiles;           // at most kMaxFilesPerPhrase
+    uint8_t words;
+    uint8_t listed;
+    uint8_t hashed;              // the children are in the hash index
   };
+  // A node just made: no parent, word or child yet, not counted. (Nodes
+  // are left uninitialised when the trie grows by millions at once.)
+  static Node FreshNode() {
+    Node node{};
+    node.parent = node.word = node.firstChild = kNoNode;
+    return node;
+  }
   static constexpr uint32_t kLengthCap = 0xFFFF;
   uint32_t LengthOf(uint32_t node) const;
-  struct Slot {
+  // One entry of the child index; eight aligned bytes, so that the trie's
+  // builders can claim a slot with one atomic exchange.
+  struct alignas(8) Slot {
     uint32_t node = kNoNode;
     uint32_t tag = 0;
   };
+  static uint32_t ChildHash(uint32_t parent, uint32_t wordId);
+  uint32_t ChildNode(uint32_t parent, uint32_t wordId, uint32_t hash);
+
+  // The words noted by LogWord. The first `logCounted_` of them are counted
+  // already and kept only as the start of phrases still to come.
+  std::vector<uint32_t> logWords_, logLengths_;
+  std::vector<int32_t> logFiles_;
+  size_t logCounted_ = 0;
+  static constexpr size_t kLogChunk = size_t{1} << 20;
+  // The text does not repeat itself: its words are kept to the end.
+  bool keepWholeLog_ = false;
+  DistinctEstimate distinctPhrases_;
+  int64_t loggedPhrases_ = 0;
+  void ReplayLog(const std::vector<uint32_t>& words, const std::vector<uint32_t>& lengths,
+                 const std::vector<int32_t>& files);
+  // Counts the noted words: in one build when the trie is empty, else one
+  // phrase at a time. The table is then as if each phrase had been counted
+  // by CountNode in turn.
+  void Settle() const {
+    if (logWords_.size() > logCounted_) const_cast<PhraseTable*>(this)->CountLoggedWords();
+  }
+  void CountLoggedWords();
+  void BuildFromLog(const std::vector<uint32_t>& words, const std::vector<uint32_t>& lengths,
+                    const std::vector<int32_t>& files);
+  void InsertSlotShared(uint32_t node, uint32_t hash);
+  // The order in which the nodes are numbered, when the trie was built in
+  // one go and no node was added since: a pre-order walk with each node's
+  // children in text order of their words, or in key order.
+  enum class Numbering : uint8_t { kUnordered, kTextOrder, kKeyOrder };
+  Numbering numbering_ = Numbering::kUnordered;
+  // Ranks of the words in text order and in key order, equal keys sharing
+  // a rank.
+  std::vector<uint32_t> TextRanks() const;
+  // (The key ranks are kept until a word is added.)
+  const std::vector<uint32_t>& KeyRanks() const;
+  mutable std::vector<uint32_t> keyRanks_;
+  mutable bool sharedWordKeys_ = false;
+  // The records in order of their nodes' numbers.
+  std::vector<uint32_t> RecordsByNode() const;
 
   void EnsureOrder() const;
   uint32_t NodeAt(int32_t i) const;
@@ -209,8 +269,15 @@ class PhraseTable {
   void RehashSlots(size_t size);
   void WordsOfNode(uint32_t node, std::vector<uint32_t>& out) const;
   uint32_t SuffixLink(uint32_t node);
+  // The same, without keeping what it finds (safe on several threads).
+  uint32_t FindSuffixLink(uint32_t node) const;
   const Text& WordKey(uint32_t wordId) const;
+  void EnsureWordKeys() const;
+  // Records one more occurrence of a counted phrase in a file. When the
+  // phrase moves on to a new file, the entry of the file before must be kept
+  // in moreFiles_: the second form then returns true with that entry.
   void AddFileOccurrence(Node& node, int32_t fileNumber);
+  static bool AddFileOccurrence(Node& node, int32_t fileNumber, FileCount& earlier);
   void MarkInsideWholePhrases(std::vector<uint8_t>& redundant);
   void MarkGeneral(std::vector<uint8_t>& redundant, uint32_t self, std::vector<uint32_t>& words);
 
@@ -229,11 +296,15 @@ class PhraseTable {
   std::vector<uint8_t> prepared_;
   void PrepareWord(uint32_t w);
   void PrepareInner(uint32_t w);
+  // Prepares every word of the phrases of these nodes.
+  void PrepareWordsOf(const std::vector<uint32_t>& phrases);
+  void MarkInsideNested(std::vector<uint8_t>& redundant, uint32_t self, bool wholePasses,
+                        std::vector<uint32_t>& words, std::vector<uint32_t>& prefix) const;
 
   // Trie nodes; node 0 is the root (no words). A node whose frequency is
   // above 0 is a record.
-  std::vector<Node> nodes_;
-  std::vector<uint32_t> suflinks_;  // by node: the node without the first word
+  LargeArray<Node> nodes_;
+  LargeArray<uint32_t> suflinks_;  // by node: the node without the first word
   void InsertSlot(uint32_t node, uint32_t hash);
   std::vector<Slot> slots_;
   size_t slotsUsed_ = 0;

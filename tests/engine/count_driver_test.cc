@@ -115,8 +115,9 @@ TEST_F(CompleteCountTest, CompletedCountListsAndShowsResultLabels) {
 
 TEST_F(CompleteCountTest, StoppedCountListedOnRequestStaysInPhraseOrder) {
   engine.BeginCount();
-  engine.onPhraseCounted = [this](const Text&) {
-    if (engine.state.lngNumWords == 3) fe.stopRequested = true;
+  int counted = 0;
+  engine.onPhraseCounted = [&](const Text&) {
+    if (++counted == 3) fe.stopRequested = true;
   };
   DoItFromClipboard(engine, T("zz yy. bb aa. cc dd. ee ff"));
   fe.Script({Answer::kYes});
@@ -162,6 +163,38 @@ TEST_F(CompleteCountTest, StopDuringSubphrasePass) {
   EXPECT_EQ(U8(engine.output.text()), "Excluding redundant subphrases . . . Counting of phrases was stopped.");
   EXPECT_FALSE(engine.state.blnStop);
   EXPECT_EQ(summaries, 0);
+}
+
+// While a count runs its phrases are not counted yet; the tick shows an
+// estimate of the different phrases found, which the count then makes exact.
+TEST_F(CompleteCountTest, ElapsedTimeTickDuringCountShowsPhrasesFoundNearly) {
+  struct Case {
+    int distinctWords;
+    int repeats;
+  };
+  for (const Case c : {Case{3, 1}, Case{400, 1}, Case{20000, 2}}) {
+    engine.BeginCount();
+    engine.ResetPhraseTable();
+    engine.settings.intMinNumWordsInPhrase = 2;
+    engine.settings.intMaxNumWordsInPhrase = 2;
+    engine.BeginCount();
+    // n different words, repeated: about n different pairs.
+    auto word = [](int w) {
+      std::string letters = "w";
+      for (; w > 0; w /= 26) letters += static_cast<char>('a' + w % 26);
+      return letters;
+    };
+    std::string text;
+    for (int r = 0; r < c.repeats; ++r)
+      for (int w = 0; w < c.distinctWords; ++w) text += word(w) + " ";
+    engine.ScanText(T(text));
+    engine.state.blnElapsedTimeRunning = true;
+    ElapsedTimeTick(engine, true);
+    const int32_t estimate = engine.state.lngNumWords;
+    const int32_t exact = engine.table.size();
+    EXPECT_GE(exact, c.distinctWords - 2) << c.distinctWords;
+    EXPECT_NEAR(estimate, exact, exact * 0.03 + 0.5) << c.distinctWords;
+  }
 }
 
 TEST_F(CompleteCountTest, ElapsedTimeTick) {

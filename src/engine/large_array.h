@@ -1,0 +1,61 @@
+// Storage for the phrase table's big arrays (millions of elements). They
+// are mapped straight from the system in huge pages where it has them, so a
+// first touch costs one fault per 2 MB rather than per 4 KB, and elements
+// are left uninitialised on growth, so that the threads that fill an array
+// are the ones that touch its memory.
+#pragma once
+
+#include <sys/mman.h>
+
+#include <cstddef>
+#include <new>
+#include <vector>
+
+namespace quenlark {
+
+template <typename T>
+class LargeArrayAllocator {
+ public:
+  using value_type = T;
+  LargeArrayAllocator() = default;
+  template <typename U>
+  LargeArrayAllocator(const LargeArrayAllocator<U>&) {}
+
+  T* allocate(size_t n) {
+    size_t bytes = n * sizeof(T);
+    if (bytes < kMapped) return static_cast<T*>(::operator new(bytes));
+    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    madvise(p, bytes, MADV_HUGEPAGE);
+    return static_cast<T*>(p);
+  }
+  void deallocate(T* p, size_t n) {
+    size_t bytes = n * sizeof(T);
+    if (bytes < kMapped) {
+      ::operator delete(p);
+      return;
+    }
+    munmap(p, bytes);
+  }
+  // Growth leaves new elements as they are (default-initialised).
+  template <typename U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+  template <typename U>
+  bool operator==(const LargeArrayAllocator<U>&) const {
+    return true;
+  }
+
+ private:
+  static constexpr size_t kMapped = size_t{4} << 20;
+};
+
+template <typename T>
+using LargeArray = std::vector<T, LargeArrayAllocator<T>>;
+
+}  // namespace quenlark

@@ -1,0 +1,368 @@
+// Counting a running text in one go. The phrases noted by LogWord are
+// counted by sorting the text's positions by the words that follow them:
+// that puts the occurrences of every phrase side by side and the phrases in
+// the order of a pre-order walk of the trie, so the trie is written out node
+// after node, with no lookup. Positions are first grouped by their first
+// word; each group is one subtree of the root and is sorted and written on
+// its own, on all cores.
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <numeric>
+
+#include "engine/parallel_for.h"
+#include "engine/phrase_table.h"
+
+namespace quenlark {
+
+namespace {
+
+uint64_t Mix64(uint64_t x) {
+  x ^= x >> 33;
+  x *= 0xff51afd7ed558ccdULL;
+  x ^= x >> 33;
+  x *= 0xc4ceb9fe1a85ec53ULL;
+  x ^= x >> 33;
+  return x;
+}
+
+}  // namespace
+
+void PhraseTable::LogWord(uint32_t wordId, uint32_t countedLengths, int32_t fileNumber) {
+  logWords_.push_back(wordId);
+  logLengths_.push_back(countedLengths);
+  logFiles_.push_back(fileNumber);
+  if (countedLengths != 0) {
+    // Each counted phrase's words, newest first, hashed for the estimate.
+    size_t end = logWords_.size();
+    int longest = 31 - std::countl_zero(countedLengths);
+    uint64_t hash = 0x9E3779B97F4A7C15ULL;
+    for (int length = 1; length <= longest && static_cast<size_t>(length) <= end; ++length) {
+      hash = Mix64(hash ^ logWords_[end - static_cast<size_t>(length)]);
+      if ((countedLengths >> length) & 1u) {
+        distinctPhrases_.Add(hash);
+        ++loggedPhrases_;
+      }
+    }
+  }
+  if (logWords_.size() - logCounted_ < kLogChunk || keepWholeLog_) return;
+  if (nodes_.size() == 1 && distinctPhrases_.Estimate() * 8 > static_cast<double>(loggedPhrases_)) {
+    // Most phrases are new ones: the trie will be far larger than the words.
+    keepWholeLog_ = true;
+    return;
+  }
+  CountLoggedWords();
+}
+
+int32_t PhraseTable::DistinctPhrasesSoFar() const {
+  int64_t records = static_cast<int64_t>(recordNodes_.size());
+  if (logWords_.size() == logCounted_) return static_cast<int32_t>(records);
+  int64_t estimate = std::llround(distinctPhrases_.Estimate());
+  return static_cast<int32_t>(std::clamp<int64_t>(estimate, records, loggedPhrases_ + records));
+}
+
+void PhraseTable::CountLoggedWords() {
+  std::vector<uint32_t> words, lengths;
+  std::vector<int32_t> files;
+  words.swap(logWords_);
+  lengths.swap(logLengths_);
+  files.swap(logFiles_);
+  logCounted_ = 0;
+  if (nodes_.size() == 1) {
+    BuildFromLog(words, lengths, files);
+  } else {
+    ReplayLog(words, lengths, files);
+  }
+  // The last words begin the phrases of the words still to come.
+  size_t keep = std::min<size_t>(words.size(), kMaxLoggedLength - 1);
+  logWords_.assign(words.end() - static_cast<std::ptrdiff_t>(keep), words.end());
+  logLengths_.assign(keep, 0);
+  logFiles_.assign(files.end() - static_cast<std::ptrdiff_t>(keep), files.end());
+  logCounted_ = keep;
+}
+
+void PhraseTable::ReplayLog(const std::vector<uint32_t>& words,
+                            const std::vector<uint32_t>& lengths,
+                            const std::vector<int32_t>& files) {
+  // The trie already holds phrases: one phrase at a time, each node of the
+  // last L words reached from the node of the L - 1 words before the last.
+  // need[k]: how many of the words up to k the walk holds at k.
+  const size_t n = words.size();
+  std::vector<uint8_t> need(n + 1, 0);
+  for (size_t k = n; k-- > 0;) {
+    int longest = lengths[k] == 0 ? 0 : 31 - std::countl_zero(lengths[k]);
+    need[k] = static_cast<uint8_t>(std::max(longest, need[k + 1] - 1));
+  }
+  std::vector<uint32_t> before(kMaxLoggedLength + 1, kRootNode), now(kMaxLoggedLength + 1, kRootNode);
+  for (size_t k = 0; k < n; ++k) {
+    if (need[k] == 0) continue;
+    now[1] = WordNode(words[k]);
+    for (uint32_t length = 2; length <= need[k]; ++length)
+      now[length] = ChildNode(before[length - 1], words[k]);
+    for (uint32_t mask = lengths[k]; mask != 0; mask &= mask - 1)
+      CountNode(now[static_cast<size_t>(std::countr_zero(mask))], &files[k]);
+    before.swap(now);
+  }
+}
+
+void PhraseTable::InsertSlotShared(uint32_t node, uint32_t hash) {
+  size_t mask = slots_.size() - 1;
+  Slot desired{node, hash};
+  for (size_t h = hash & mask;; h = (h + 1) & mask) {
+    Slot expected{};
+    if (__atomic_compare_exchange(&slots_[h], &expected, &desired, false, __ATOMIC_RELAXED,
+                                  __ATOMIC_RELAXED))
+      return;
+  }
+}
+
+void PhraseTable::BuildFromLog(const std::vector<uint32_t>& words,
+                               const std::vector<uint32_t>& lengths,
+                               const std::vector<int32_t>& files) {
+  const size_t n = words.size();
+  const size_t pieces = 64;
+  // Threads pay for themselves only on a long text.
+  const size_t serialBelow = n >= (1u << 15) ? 2 : SIZE_MAX;
+
+  // How many words from each position the trie holds: the longest phrase
+  // counted from there, and one less than the longest counted from the
+  // position before, since the exclusion of subphrases reads the node of
+  // every phrase without its first word.
+  std::vector<uint8_t> depth(n + 1, 0);
+  for (size_t k = 0; k < n; ++k) {
+    for (uint32_t mask = lengths[k]; mask != 0; mask &= mask - 1) {
+      size_t length = static_cast<size_t>(std::countr_zero(mask));
+      if (length == 0 || length > k + 1) continue;
+      size_t s = k + 1 - length;
+      depth[s] = std::max<uint8_t>(depth[s], static_cast<uint8_t>(length));
+      if (length > 1)
+        depth[s + 1] = std::max<uint8_t>(depth[s + 1], static_cast<uint8_t>(length - 1));
+    }
+  }
+
+  // Children in key order when no two words share a key, so that the
+  // numbering is the final order; else in text order.
+  std::vector<uint32_t> rank = KeyRanks();
+  const bool sharedKeys = sharedWordKeys_;
+  if (sharedKeys) rank = TextRanks();
+  LargeArray<uint32_t> r(n);
+  for (size_t k = 0; k < n; ++k) r[k] = rank[words[k]];
+
+  // Positions grouped by the rank of their first word.
+  const size_t groups = words_.size();
+  std::vector<uint32_t> groupStart(groups + 1, 0);
+  for (size_t s = 0; s < n; ++s)
+    if (depth[s] > 0) ++groupStart[r[s] + 1];
+  for (size_t g = 0; g < groups; ++g) groupStart[g + 1] += groupStart[g];
+  LargeArray<uint32_t> positions(groupStart[groups]);
+  {
+    std::vector<uint32_t> fill(groupStart.begin(), groupStart.end() - 1);
+    for (size_t s = 0; s < n; ++s)
+      if (depth[s] > 0) positions[fill[r[s]]++] = static_cast<uint32_t>(s);
+  }
+  // Within a group: by the following words, a phrase before the phrases it
+  // begins, and the occurrences of one phrase in text order.
+  auto before = [&](uint32_t a, uint32_t b) {
+    uint32_t da = depth[a], db = depth[b], common = std::min(da, db);
+    for (uint32_t j = 1; j < common; ++j)
+      if (r[a + j] != r[b + j]) return r[a + j] < r[b + j];
+    if (da != db) return da < db;
+    return a < b;
+  };
+  // Words shared with the previous position in its group.
+  auto sharedWords = [&](uint32_t a, uint32_t b) {
+    uint32_t common = std::min<uint32_t>(depth[a], depth[b]);
+    uint32_t j = 1;
+    while (j < common && r[a + j] == r[b + j]) ++j;
+    return j;
+  };
+
+  // The largest groups first, so that no thread is left with one at the end.
+  std::vector<uint32_t> bySize;
+  for (size_t g = 0; g < groups; ++g)
+    if (groupStart[g + 1] > groupStart[g]) bySize.push_back(static_cast<uint32_t>(g));
+  std::sort(bySize.begin(), bySize.end(), [&](uint32_t a, uint32_t b) {
+    uint32_t sa = groupStart[a + 1] - groupStart[a], sb = groupStart[b + 1] - groupStart[b];
+    return sa != sb ? sa > sb : a < b;
+  });
+
+  // First pass: the nodes and child-index entries of each group.
+  std::vector<uint32_t> groupNodes(groups, 0);
+  std::vector<size_t> groupEntries(groups, 0);
+  ParallelFor(bySize.size(), [&](size_t i) {
+    const size_t g = bySize[i];
+    uint32_t first = groupStart[g], last = groupStart[g + 1];
+    if (first == last) return;
+    std::sort(positions.begin() + first, positions.begin() + last, before);
+    uint32_t children[kMaxLoggedLength + 2] = {};
+    uint32_t made = 0;
+    size_t entries = 0;
+    for (uint32_t p = first; p < last; ++p) {
+      uint32_t s = positions[p];
+      uint32_t from = p == first ? 0 : sharedWords(positions[p - 1], s);
+      for (uint32_t d = from + 1; d <= depth[s]; ++d) {
+        ++made;
+        if (d >= 2) {
+          uint32_t c = ++children[d - 1];
+          entries += c == 2 ? 2 : c > 2 ? 1 : 0;
+        }
+        children[d] = 0;
+      }
+    }
+    groupNodes[g] = made;
+    groupEntries[g] = entries;
+  }, serialBelow);
+
+  std::vector<uint32_t> groupOffset(groups + 1, 1);
+  size_t entries = 0, rootChildren = 0;
+  for (size_t g = 0; g < groups; ++g) {
+    groupOffset[g + 1] = groupOffset[g] + groupNodes[g];
+    entries += groupEntries[g];
+    rootChildren += groupNodes[g] > 0;
+  }
+  if (rootChildren >= 2) entries += rootChildren;
+  const size_t total = groupOffset[groups];
+  nodes_.resize(total);  // written by the second pass
+  suflinks_.resize(total);  // and by the suffix pass
+  size_t slotCount = std::max<size_t>(slots_.size(), 1024);
+  while (entries * 10 > slotCount * 7) slotCount *= 2;
+  slots_.assign(slotCount, Slot{});
+  slotsUsed_ = entries;
+  LargeArray<uint32_t> creator(total);  // a position where the node's phrase starts
+  LargeArray<uint32_t> deepest(n + 1);  // the deepest node from each position
+  std::vector<std::vector<std::pair<uint32_t, FileCount>>> groupMoreFiles(groups);
+
+  // Second pass: each group writes its nodes and counts its occurrences.
+  // (The root's own children are linked afterwards.)
+  int32_t singleFile = 0;
+  bool anyCounted = false, severalFiles = false;
+  for (size_t k = 0; k < n && !severalFiles; ++k) {
+    if (lengths[k] == 0) continue;
+    if (!anyCounted) singleFile = files[k];
+    anyCounted = true;
+    severalFiles = files[k] != singleFile;
+  }
+  ParallelFor(bySize.size(), [&](size_t i) {
+    const size_t g = bySize[i];
+    uint32_t first = groupStart[g], last = groupStart[g + 1];
+    std::vector<std::pair<uint32_t, uint32_t>> occurrences;  // node and position
+    uint32_t next = groupOffset[g];
+    uint32_t path[kMaxLoggedLength + 2];
+    path[0] = kRootNode;
+    for (uint32_t p = first; p < last; ++p) {
+      uint32_t s = positions[p];
+      uint32_t d0 = depth[s];
+      uint32_t from = p == first ? 0 : sharedWords(positions[p - 1], s);
+      for (uint32_t d = from + 1; d <= d0; ++d) {
+        uint32_t v = next++;
+        uint32_t parent = path[d - 1];
+        uint32_t word = words[s + d - 1];
+        uint32_t wordLength = static_cast<uint32_t>(words_[word].size());
+        Node node = FreshNode();
+        node.parent = parent;
+        node.word = word;
+        node.length = static_cast<uint16_t>(std::min<uint32_t>(
+            kLengthCap, d == 1 ? wordLength : nodes_[parent].length + 1 + wordLength));
+        node.words = static_cast<uint8_t>(d);
+        nodes_[v] = node;
+        creator[v] = s;
+        path[d] = v;
+        if (d == 1) continue;
+        Node& up = nodes_[parent];
+        if (up.firstChild == kNoNode) {
+          up.firstChild = v;
+        } else {
+          if (!up.hashed) {
+            up.hashed = 1;
+            InsertSlotShared(up.firstChild, ChildHash(parent, nodes_[up.firstChild].word));
+          }
+          InsertSlotShared(v, ChildHash(parent, word));
+        }
+      }
+      deepest[s] = path[d0];
+      for (uint32_t d = 1; d <= d0; ++d) {
+        size_t k = s + d - 1;
+        if (((lengths[k] >> d) & 1u) == 0) continue;
+        Node& node = nodes_[path[d]];
+        if (node.frequency++ == 0) node.listed = 1;
+        if (severalFiles) occurrences.push_back({path[d], static_cast<uint32_t>(k)});
+      }
+    }
+    // The file entries follow the occurrences in text order, which the
+    // walk above does not visit in that order.
+    if (!severalFiles) {
+      for (uint32_t v = groupOffset[g]; v < next; ++v) {
+        Node& node = nodes_[v];
+        if (node.frequency == 0) continue;
+        node.lastFile = singleFile;
+        node.lastCount = std::min(node.frequency, kMaxPerFileCount);
+        node.numFiles = 1;
+      }
+      return;
+    }
+    std::sort(occurrences.begin(), occurrences.end());
+    for (size_t o = 0; o < occurrences.size(); ++o) {
+      auto [v, k] = occurrences[o];
+      Node& node = nodes_[v];
+      if (o == 0 || occurrences[o - 1].first != v) {
+        node.lastFile = files[k];
+        node.lastCount = 1;
+        node.numFiles = 1;
+        continue;
+      }
+      FileCount earlier;
+      if (AddFileOccurrence(node, files[k], earlier)) groupMoreFiles[g].push_back({v, earlier});
+    }
+  }, serialBelow);
+
+  // The root's children: the first node of every group.
+  for (size_t g = 0; g < groups; ++g) {
+    if (groupNodes[g] == 0) continue;
+    uint32_t v = groupOffset[g];
+    wordNodes_[nodes_[v].word] = v;
+    if (rootChildren == 1) {
+      nodes_[kRootNode].firstChild = v;
+    } else {
+      if (nodes_[kRootNode].firstChild == kNoNode) nodes_[kRootNode].firstChild = v;
+      nodes_[kRootNode].hashed = 1;
+      InsertSlotShared(v, ChildHash(kRootNode, nodes_[v].word));
+    }
+  }
+
+  // Suffix links: the phrase without its first word starts at the next
+  // position, where it is an ancestor of the deepest node.
+  ParallelRanges(total, pieces, serialBelow, [&](size_t from, size_t to) {
+    for (size_t v = from; v < to; ++v) {
+      uint32_t d = nodes_[v].words;
+      suflinks_[v] = d < 2 ? kRootNode : kNoNode;
+      if (d < 2) continue;
+      uint32_t t = creator[v] + 1;
+      if (depth[t] < d - 1) continue;
+      uint32_t x = deepest[t];
+      for (uint32_t up = depth[t]; up > d - 1; --up) x = nodes_[x].parent;
+      suflinks_[v] = x;
+    }
+  });
+
+  // The records, in node order.
+  std::vector<size_t> pieceRecords(pieces + 1, 0);
+  ParallelFor(pieces, [&](size_t p) {
+    for (size_t v = total * p / pieces; v < total * (p + 1) / pieces; ++v)
+      pieceRecords[p + 1] += nodes_[v].frequency > 0;
+  }, serialBelow);
+  for (size_t p = 0; p < pieces; ++p) pieceRecords[p + 1] += pieceRecords[p];
+  recordNodes_.resize(pieceRecords[pieces]);
+  ParallelFor(pieces, [&](size_t p) {
+    size_t at = pieceRecords[p];
+    for (size_t v = total * p / pieces; v < total * (p + 1) / pieces; ++v)
+      if (nodes_[v].frequency > 0) recordNodes_[at++] = static_cast<uint32_t>(v);
+  }, serialBelow);
+
+  for (auto& more : groupMoreFiles)
+    for (auto& [node, entry] : more) moreFiles_[node].push_back(entry);
+  orderValid_ = recordNodes_.empty();
+  order_.clear();
+  numbering_ = sharedKeys ? Numbering::kTextOrder : Numbering::kKeyOrder;
+}
+
+}  // namespace quenlark
