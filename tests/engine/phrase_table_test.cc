@@ -60,6 +60,30 @@ TEST(PhraseTable, FolderCountNumbersOnlyFilesWithPhrases) {
   EXPECT_EQ(U8(engine.fileNameList.Path(2)), "/d/three.txt");
 }
 
+// The file entries of a phrase follow the text, whatever words come after
+// the phrase in each file.
+TEST(PhraseTable, FileEntriesInOrderOfTheText) {
+  EngineFrontEnd fe;
+  CountEngine engine(fe);
+  Shape(engine.settings, 2, 3, 1);
+  engine.BeginCount();
+  engine.ResetPhraseTable();
+  engine.state.blnSourceIsFolder = true;
+  engine.state.lngCurrentFileNumber = 0;
+  const std::pair<const char*, const char*> files[] = {
+      {"/d/1.txt", "a b z"}, {"/d/2.txt", "a b c a b"}, {"/d/3.txt", "a b a b y"}};
+  for (const auto& [path, text] : files) {
+    engine.state.strCurrentInputFile = T(path);
+    engine.ResetPhrases();
+    engine.ScanText(T(text));
+  }
+  int32_t i = engine.table.Find(T("a b"));
+  ASSERT_GT(i, 0);
+  EXPECT_EQ(engine.table.Frequency(i), 5);
+  EXPECT_EQ(U8(engine.table.FileNumbers(i)), "000010000200003");
+  EXPECT_EQ(U8(engine.table.PerFileCounts(i)), "000010000200002");
+}
+
 TEST(PhraseTable, HundredCharacterLimit) {
   EngineFrontEnd fe;
   CountEngine engine(fe);
