@@ -21,12 +21,17 @@ bool IsUndefinedHighByte(unsigned b) {
 
 bool IsBlank(char32_t c) { return c == U' '; }
 
+// The character of every byte, for decoding a file's text a byte at a time.
+constexpr std::array<char32_t, 256> MakeByteTable() {
+  std::array<char32_t, 256> table{};
+  for (unsigned b = 0; b < 256; ++b) table[b] = (b >= 0x80 && b <= 0x9F) ? kHighTable[b - 0x80] : b;
+  return table;
+}
+constexpr std::array<char32_t, 256> kByteTable = MakeByteTable();
+
 }  // namespace
 
-char32_t Windows1252ToChar(unsigned char byte) {
-  if (byte >= 0x80 && byte <= 0x9F) return kHighTable[byte - 0x80];
-  return byte;
-}
+char32_t Windows1252ToChar(unsigned char byte) { return kByteTable[byte]; }
 
 bool IsWindows1252Encodable(char32_t c) {
   if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return true;
@@ -44,10 +49,25 @@ unsigned char CharToWindows1252(char32_t c) {
   return '?';
 }
 
+void DecodeWindows1252Into(std::string_view bytes, Text& out) {
+  out.resize(bytes.size());
+  char32_t* to = out.data();
+  const unsigned char* from = reinterpret_cast<const unsigned char*>(bytes.data());
+  const size_t n = bytes.size();
+  // Most text is ASCII, whose bytes are their characters: such a line is
+  // widened without the table, a loop the compiler vectorises.
+  unsigned char high = 0;
+  for (size_t i = 0; i < n; ++i) high |= from[i];
+  if (high < 0x80) {
+    for (size_t i = 0; i < n; ++i) to[i] = from[i];
+  } else {
+    for (size_t i = 0; i < n; ++i) to[i] = kByteTable[from[i]];
+  }
+}
+
 Text DecodeWindows1252(std::string_view bytes) {
   Text out;
-  out.reserve(bytes.size());
-  for (char b : bytes) out.push_back(Windows1252ToChar(static_cast<unsigned char>(b)));
+  DecodeWindows1252Into(bytes, out);
   return out;
 }
 

@@ -28,6 +28,9 @@ unsigned char CharToWindows1252(char32_t c);
 bool IsWindows1252Encodable(char32_t c);
 
 Text DecodeWindows1252(std::string_view bytes);
+// The same into `out`, whose storage is reused: readers that decode line
+// after line keep one buffer instead of making a text per line.
+void DecodeWindows1252Into(std::string_view bytes, Text& out);
 std::string EncodeWindows1252(TextView text);
 
 // Invalid or truncated UTF-8 sequences, overlong forms and encoded surrogates

@@ -1,6 +1,9 @@
 // The line scanner: cleaning a line, skipping comment and mark-up regions,
 // and delivering its words.
+#include <algorithm>
+#include <array>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/character_rules.h"
 #include "engine/count_engine.h"
@@ -42,6 +45,17 @@ const std::unordered_map<Text, char32_t>& EntityTable() {
   return table;
 }
 
+// The length of the longest entity the table decodes; a longer "&...;" is
+// never one of them.
+size_t LongestEntity() {
+  static const size_t longest = [] {
+    size_t n = 0;
+    for (const auto& entry : EntityTable()) n = std::max(n, entry.first.size());
+    return n;
+  }();
+  return longest;
+}
+
 bool StartsWith(TextView text, size_t at, TextView prefix) {
   return text.size() >= at + prefix.size() && text.compare(at, prefix.size(), prefix) == 0;
 }
@@ -58,61 +72,173 @@ size_t FindIgnoringCase(TextView text, TextView loweredNeedle, size_t from) {
   return TextView::npos;
 }
 
-}  // namespace
+// The cleaning steps work in place on the line, so that scanning line after
+// line reuses the line's storage.
 
-Text CountEngine::PrepareLine(TextView text, bool counting) {
-  Text out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    char32_t c = text[i];
-    if (c == U'\b') continue;
-    if (c == U'\r' && i + 1 < text.size() && text[i + 1] == U'\n') ++i;  // CR LF is one end
-    if (c == U'\n' || c == U'\f' || c == U'\r' || c == U'\u00A0' || (!counting && c == U'\t'))
-      c = U' ';
-    out += c;
-  }
-  return out;
-}
+// Backspaces go; a CR LF pair, a lone CR or LF, a form feed and a no-break
+// space become one blank, and so does a tab when a word list is read.
+bool NeedsPreparing(char32_t c) { return c <= U'\r' || c == U'\u00A0'; }
 
-Text CountEngine::ReplaceDoubleHyphens(TextView text) {
-  Text out(text);
-  size_t from = 0;
-  for (;;) {
-    size_t p = out.find(U"--", from);
-    if (p == Text::npos) break;
-    // p is 0-based: positions 1 and 2 keep their hyphens.
-    if (p >= 2 && !StartsWith(out, p - 2, U"<!--") && !StartsWith(out, p, U"-->")) {
-      out[p] = U' ';
-      out[p + 1] = U' ';
+void PrepareLineInPlace(Text& line, bool counting) {
+  const size_t n = line.size();
+  // Most lines hold none of these characters and stay as they are.
+  size_t first = 0;
+  while (first < n && !NeedsPreparing(line[first])) ++first;
+  if (first == n) return;
+  size_t kept = first;
+  for (size_t i = first; i < n; ++i) {
+    char32_t c = line[i];
+    if (NeedsPreparing(c)) {
+      if (c == U'\b') continue;
+      if (c == U'\r' && i + 1 < n && line[i + 1] == U'\n') ++i;  // CR LF is one end
+      if (c == U'\n' || c == U'\f' || c == U'\r' || c == U'\u00A0' || (!counting && c == U'\t')) c = U' ';
     }
-    from = p + 2;
+    line[kept++] = c;
   }
-  return out;
+  line.resize(kept);
 }
 
-Text CountEngine::DecodeCharacterEntities(TextView text) {
-  Text out(text);
+// Double hyphens become two blanks, except at the first two positions and in
+// the comment brackets "<!--" and "-->".
+void ReplaceDoubleHyphensInPlace(Text& line) {
+  const size_t n = line.size();
+  for (size_t p = 0; p + 1 < n; ++p) {
+    if (line[p] != U'-' || line[p + 1] != U'-') continue;
+    // p is 0-based: positions 1 and 2 keep their hyphens.
+    if (p >= 2 && !StartsWith(line, p - 2, U"<!--") && !StartsWith(line, p, U"-->")) {
+      line[p] = U' ';
+      line[p + 1] = U' ';
+    }
+    ++p;  // the search goes on after the pair
+  }
+}
+
+void DecodeCharacterEntitiesInPlace(Text& line) {
   size_t from = 0;
   for (;;) {
-    size_t amp = out.find(U'&', from);
+    size_t amp = line.find(U'&', from);
     if (amp == Text::npos) break;
-    size_t semi = out.find(U';', amp);
+    size_t semi = line.find(U';', amp);
     if (semi == Text::npos) break;
-    Text entity = out.substr(amp, semi - amp + 1);
+    const size_t length = semi - amp + 1;
     char32_t replacement = 0;
-    if (entity == U"&quot;") {
-      replacement = U'"';
-    } else {
-      auto it = EntityTable().find(entity);
-      if (it != EntityTable().end()) replacement = it->second;
+    if (length <= LongestEntity()) {
+      TextView entity = TextView(line).substr(amp, length);
+      if (entity == U"&quot;") {
+        replacement = U'"';
+      } else {
+        auto it = EntityTable().find(Text(entity));
+        if (it != EntityTable().end()) replacement = it->second;
+      }
     }
     if (replacement != 0) {
-      out.replace(amp, entity.size(), 1, replacement);
+      line.replace(amp, length, 1, replacement);
       from = amp + 1;
     } else {
       from = semi + 1;
     }
   }
+}
+
+// The storage of the word being delivered, kept from one line to the next.
+// A scan started while another is delivering a word (a front end that scans
+// from its yield) takes fresh storage, so neither disturbs the other's word.
+class WordBuffer {
+ public:
+  WordBuffer() : word_(std::move(Spare())) { word_.clear(); }
+  ~WordBuffer() { Spare() = std::move(word_); }
+  WordBuffer(const WordBuffer&) = delete;
+  WordBuffer& operator=(const WordBuffer&) = delete;
+  Text& word() { return word_; }
+
+ private:
+  static Text& Spare() {
+    thread_local Text spare;
+    return spare;
+  }
+  Text word_;
+};
+
+// Whether a character may not end a word (strProhibitedInitialOrFinalChars),
+// by a table for the ASCII characters that make up that set.
+bool EndsNoWord(char32_t c) {
+  static const std::array<bool, 128> ascii = [] {
+    std::array<bool, 128> table{};
+    for (char32_t p : strProhibitedInitialOrFinalChars)
+      if (p < 128) table[p] = true;
+    return table;
+  }();
+  if (c < 128) return ascii[c];
+  return strProhibitedInitialOrFinalChars.find(c) != Text::npos;
+}
+
+// The piece of a word that the apostrophe leaves of it's, don't and couldn't.
+bool IsContractionPiece(TextView word) {
+  if (word.size() == 1) return word[0] == U's' || word[0] == U'S' || word[0] == U't' || word[0] == U'T';
+  return IsContractionStem(word);
+}
+
+// The word at the scan position into `word` (emptied when there is none),
+// with the scan position moved past its run of word characters; `wordChar`
+// tells the word characters by byte code. The word is worked out on the line
+// itself and copied once.
+void TakeWord(RunState& st, const CountSettings& settings, const std::array<bool, 256>& wordChar, Text& word) {
+  word.clear();
+  const Text& line = st.strLine;
+  const char32_t* const text = line.data();
+  const size_t start = static_cast<size_t>(st.lngLP - 1);
+  const size_t end = std::min(line.size(), start + static_cast<size_t>(kMaxWordRun));
+  size_t i = start;
+  while (i < end && wordChar[ByteCode(text[i])]) ++i;
+  const size_t length = i - start;
+  const char32_t next = i < line.size() ? text[i] : 0;
+  st.blnStoppedAtPeriod = next == U'.';
+  st.blnStoppedAtDoubleQuote = next == U'"';
+  st.blnStoppedAtTab = next == U'\t';
+  st.blnStoppedAtComma = next == U',';
+  if (length == 0) return;
+  st.lngLP += static_cast<int32_t>(length);
+
+  TextView run(text + start, length);
+  size_t kept = length;
+  if (st.blnCharacterEntitiesPossible && next == U';') {
+    size_t amp = run.find(U'&');
+    if (amp != TextView::npos) {
+      // The run with the ";" after it: an entity there and what follows it
+      // go; otherwise the ";" belongs to the word. Either way the ";" stays
+      // in the line, where the scanner meets it as a separator.
+      if (CountEngine::EntityLength(TextView(text + start + amp, length - amp + 1)) != 0) {
+        kept = amp;
+        if (kept == 0) return;
+      } else {
+        kept = length + 1;
+      }
+    }
+  }
+  while (kept > 0 && EndsNoWord(text[start + kept - 1])) --kept;
+  if (!st.blnReadingWords && !settings.chkAllowWordsWithApostrophes &&
+      IsContractionPiece(TextView(text + start, kept)))
+    return;
+  word.append(text + start, kept);
+}
+
+}  // namespace
+
+Text CountEngine::PrepareLine(TextView text, bool counting) {
+  Text out(text);
+  PrepareLineInPlace(out, counting);
+  return out;
+}
+
+Text CountEngine::ReplaceDoubleHyphens(TextView text) {
+  Text out(text);
+  ReplaceDoubleHyphensInPlace(out);
+  return out;
+}
+
+Text CountEngine::DecodeCharacterEntities(TextView text) {
+  Text out(text);
+  DecodeCharacterEntitiesInPlace(out);
   return out;
 }
 
@@ -190,51 +316,11 @@ void CountEngine::SkipComment() {
 }
 
 Text CountEngine::ExtractWord() {
-  RunState& st = state;
   // The run of word characters, tested through the byte-code table of the
   // current extra characters (as NumAlpha2 does).
   RefreshWordTables();
-  WordRun run;
-  {
-    size_t i = static_cast<size_t>(st.lngLP - 1);
-    while (i < st.strLine.size() && run.length < kMaxWordRun && wordChar_[ByteCode(st.strLine[i])]) {
-      ++i;
-      ++run.length;
-    }
-    if (i < st.strLine.size()) {
-      char32_t next = st.strLine[i];
-      run.stoppedAtSemicolon = next == U';';
-      run.stoppedAtPeriod = next == U'.';
-      run.stoppedAtDoubleQuote = next == U'"';
-      run.stoppedAtTab = next == U'\t';
-      run.stoppedAtComma = next == U',';
-    }
-  }
-  st.blnStoppedAtPeriod = run.stoppedAtPeriod;
-  st.blnStoppedAtDoubleQuote = run.stoppedAtDoubleQuote;
-  st.blnStoppedAtTab = run.stoppedAtTab;
-  st.blnStoppedAtComma = run.stoppedAtComma;
-  if (run.length == 0) return Text();
-  Text word = st.strLine.substr(static_cast<size_t>(st.lngLP - 1), static_cast<size_t>(run.length));
-  st.lngLP += run.length;
-  size_t amp = word.find(U'&');
-  if (st.blnCharacterEntitiesPossible && amp != Text::npos && run.stoppedAtSemicolon) {
-    word += U';';
-    // An entity and what follows it go; the ";" stays in the line, where
-    // the scanner meets it as a separator.
-    if (EntityLength(TextView(word).substr(amp)) != 0) word.resize(amp);
-    if (word.empty()) return word;
-  }
-  size_t kept = word.size();
-  while (kept > 0 && strProhibitedInitialOrFinalChars.find(word[kept - 1]) != Text::npos) --kept;
-  word.resize(kept);
-  if (!st.blnReadingWords && !settings.chkAllowWordsWithApostrophes) {
-    // The pieces of it's, don't and couldn't that the apostrophe leaves.
-    if (word.size() == 1 && (word[0] == U's' || word[0] == U'S' || word[0] == U't' ||
-                             word[0] == U'T'))
-      return Text();
-    if (IsContractionStem(word)) return Text();
-  }
+  Text word;
+  TakeWord(state, settings, wordChar_, word);
   return word;
 }
 
@@ -262,16 +348,18 @@ void CountEngine::ScanText(TextView text) {
 
 void CountEngine::ScanLine() {
   RunState& st = state;
-  st.strLine = PrepareLine(st.strLine, !st.blnReadingWords);
+  PrepareLineInPlace(st.strLine, !st.blnReadingWords);
   if (st.blnReadingWords) {
     st.blnCommentsPossible = true;
   } else {
     st.blnCommentsPossible = st.intNumCommentMarkers > 0;
-    st.strLine = ReplaceDoubleHyphens(st.strLine);
-    if (st.blnCharacterEntitiesPossible) st.strLine = DecodeCharacterEntities(st.strLine);
+    ReplaceDoubleHyphensInPlace(st.strLine);
+    if (st.blnCharacterEntitiesPossible) DecodeCharacterEntitiesInPlace(st.strLine);
   }
   RefreshWordTables();
 
+  WordBuffer buffer;
+  Text& word = buffer.word();
   st.lngLP = 1;
   while (st.lngLP < static_cast<int32_t>(st.strLine.size())) {
     if (st.blnStartUpCompleted) YieldToWindowSystem();
@@ -296,15 +384,21 @@ void CountEngine::ScanLine() {
     char32_t c = st.strLine[static_cast<size_t>(st.lngLP - 1)];
     // While a word list is read a "<" is a separator: no word can hold it.
     if (wordStart_[ByteCode(c)]) {
-      Text word = ExtractWord();
+      // The run of word characters, tested through the byte-code table of
+      // the current extra characters (as NumAlpha2 does).
+      RefreshWordTables();
+      TakeWord(st, settings, wordChar_, word);
       YieldToWindowSystem();
       if (st.blnStop) return;
       if (!word.empty()) DeliverWord(word);
       if (st.blnStartUpCompleted) YieldToWindowSystem();
       if (st.blnStop) return;
     } else {
-      size_t next = st.strLine.find_first_not_of(U' ', static_cast<size_t>(st.lngLP));
-      if (next == Text::npos) return;
+      // Past this character and the blanks after it.
+      const size_t size = st.strLine.size();
+      size_t next = static_cast<size_t>(st.lngLP);
+      while (next < size && st.strLine[next] == U' ') ++next;
+      if (next >= size) return;
       st.lngLP = static_cast<int32_t>(next) + 1;
     }
   }

@@ -52,16 +52,38 @@ void Run(const std::function<void()>& hook) {
 
 bool IsBlankOrControl(char32_t c) { return c <= U' '; }
 
-Text TrimControls(const Text& line) {
+// Removes the blanks and control characters at both ends of the line.
+void TrimControls(Text& line) {
   size_t start = 0, end = line.size();
   while (start < end && IsBlankOrControl(line[start])) ++start;
   while (end > start && IsBlankOrControl(line[end - 1])) --end;
-  return line.substr(start, end - start);
+  line.resize(end);
+  if (start > 0) line.erase(0, start);
+}
+
+// Whether `text` holds `upperNeedle` once upper-cased (the platform's
+// conversion, as ToUpper), without making the upper-case copy.
+bool ContainsIgnoringCase(const Text& text, TextView upperNeedle) {
+  if (text.size() < upperNeedle.size()) return false;
+  for (size_t p = 0; p + upperNeedle.size() <= text.size(); ++p) {
+    size_t k = 0;
+    while (k < upperNeedle.size() && ToUpperChar(text[p + k]) == upperNeedle[k]) ++k;
+    if (k == upperNeedle.size()) return true;
+  }
+  return false;
 }
 
 // The engine's lower-casing, with a fast path for the ASCII letters that make
 // up most lines (the accented capitals it also lowers are all beyond ASCII).
 void LowerLine(Text& line) {
+  char32_t* const text = line.data();
+  const size_t n = line.size();
+  char32_t any = 0;
+  for (size_t i = 0; i < n; ++i) any |= text[i];
+  if (any < 128) {  // an ASCII line, lowered in a loop the compiler vectorises
+    for (size_t i = 0; i < n; ++i) text[i] += (text[i] - U'A' < 26u) ? 32 : 0;
+    return;
+  }
   for (char32_t& c : line) {
     if (c < 128) {
       if (c >= U'A' && c <= U'Z') c += 32;
@@ -410,16 +432,16 @@ std::int16_t TextSources::ReadFileLines(const Text& inputPath, std::int16_t line
           lastBar = bar;
         }
       }
-      if (html && !headDone) {
-        Text upper = ToUpper(line);
-        if (upper.find(U"<!DOCTYPE") != Text::npos && upper.find(U"HTML") != Text::npos) {
-          line = SkipHtmlHead(line, file, lineEndType, utf8);
-          headDone = true;
-        }
+      if (html && !headDone && ContainsIgnoringCase(line, U"<!DOCTYPE") && ContainsIgnoringCase(line, U"HTML")) {
+        line = SkipHtmlHead(line, file, lineEndType, utf8);
+        headDone = true;
       }
-      line = TrimControls(line);
+      TrimControls(line);
       if (line.empty()) continue;
-      if (utf8) line = NormalizeUtf8Punctuation(DecodeUtf8Letters(line));
+      if (utf8) {
+        DecodeUtf8LettersInPlace(line);
+        NormalizeUtf8PunctuationInPlace(line);
+      }
       if (!engine_.settings.chkCaseSignificant) LowerLine(line);
       if (engine_.settings.chkTerminatePhraseAtEndOfLine && !continuesLine) engine_.ResetPhrases();
       engine_.ScanText(line);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "sources/path_utilities.h"
 
@@ -60,34 +61,42 @@ int TextFile::GetByte() {
 
 bool TextFile::AtEnd() { return PeekByte() < 0; }
 
-std::string TextFile::ReadUntil(bool stopAtLineFeed, int& stopped) {
-  std::string bytes;
+void TextFile::ReadUntil(bool stopAtLineFeed, int& stopped) {
+  std::string& bytes = lineBytes_;
+  bytes.clear();
   for (;;) {
     if (PeekByte() < 0) {
       stopped = -1;
-      return bytes;
+      return;
     }
     // Scan the rest of the buffered chunk in one go, up to the piece's room.
     size_t start = next_;
-    size_t end = start;
     size_t limit = std::min(buffer_.size(), start + (kMaxLinePieceBytes - bytes.size()));
-    while (end < limit && buffer_[end] != '\r' && !(stopAtLineFeed && buffer_[end] == '\n')) ++end;
-    bytes.append(buffer_, start, end - start);
+    const char* data = buffer_.data();
+    // The first CR, or also LF; each search ends at the first stop found.
+    size_t end = limit;
+    if (stopAtLineFeed)
+      if (const void* lf = std::memchr(data + start, '\n', end - start))
+        end = static_cast<size_t>(static_cast<const char*>(lf) - data);
+    if (const void* cr = std::memchr(data + start, '\r', end - start))
+      end = static_cast<size_t>(static_cast<const char*>(cr) - data);
+    bytes.append(data + start, end - start);
     position_ += static_cast<std::int64_t>(end - start);
     next_ = end;
     if (end < limit) {
       stopped = static_cast<unsigned char>(buffer_[end]);
-      return bytes;
+      return;
     }
     if (bytes.size() >= kMaxLinePieceBytes) {
-      EndPiece(bytes);
+      EndPiece();
       stopped = kPieceFull;
-      return bytes;
+      return;
     }
   }
 }
 
-void TextFile::EndPiece(std::string& bytes) {
+void TextFile::EndPiece() {
+  std::string& bytes = lineBytes_;
   size_t cut = bytes.find_last_of(" \t");
   if (cut == std::string::npos || cut == 0) {
     // No blank to end at: cut at the limit, but before a UTF-8 sequence that
@@ -122,12 +131,16 @@ void TextFile::SkipCarriageReturn() {
   }
 }
 
-Text TextFile::ReadLine() {
+void TextFile::ReadLineBytes() {
   int stopped;
-  std::string bytes = ReadUntil(false, stopped);
+  ReadUntil(false, stopped);
   lineGoesOn_ = stopped == kPieceFull;
   SkipCarriageReturn();
-  return DecodeWindows1252(bytes);
+}
+
+Text TextFile::ReadLine() {
+  ReadLineBytes();
+  return DecodeWindows1252(lineBytes_);
 }
 
 bool TextFile::LinesAtEnd(int lineEndType) {
@@ -138,47 +151,57 @@ bool TextFile::LinesAtEnd(int lineEndType) {
 bool TextFile::ReadNextLine(int lineEndType, Text& line) {
   if (lineEndType == 2) {
     bool endOfFile = false;
-    line = ReadLineLF(*this, endOfFile);
-    return !endOfFile;
+    ReadLineLFBytes(endOfFile);
+    if (endOfFile) {
+      line.clear();
+      return false;
+    }
+  } else {
+    if (AtEnd()) return false;
+    ReadLineBytes();
   }
-  if (AtEnd()) return false;
-  line = ReadLine();
+  DecodeWindows1252Into(lineBytes_, line);
   return true;
 }
 
-Text ReadLineLF(TextFile& file, bool& endOfFile) {
+void TextFile::ReadLineLFBytes(bool& endOfFile) {
   endOfFile = false;
-  if (file.position_ == 0) {
-    file.lfInStretch_ = false;
-    file.lfCalls_ = 1;
+  lineBytes_.clear();
+  if (position_ == 0) {
+    lfInStretch_ = false;
+    lfCalls_ = 1;
   }
-  ++file.lfCalls_;
-  if (!file.lfInStretch_) {
-    if (file.AtEnd()) {
+  ++lfCalls_;
+  if (!lfInStretch_) {
+    if (AtEnd()) {
       endOfFile = true;
-      return Text();
+      return;
     }
-    if (file.PeekByte() == '\r') {  // an empty stretch
-      file.SkipCarriageReturn();
-      return Text();
+    if (PeekByte() == '\r') {  // an empty stretch
+      SkipCarriageReturn();
+      return;
     }
   }
   int stopped;
-  std::string bytes = file.ReadUntil(true, stopped);
-  file.lineGoesOn_ = stopped == TextFile::kPieceFull;
+  ReadUntil(true, stopped);
+  lineGoesOn_ = stopped == kPieceFull;
   if (stopped == '\n') {
-    file.GetByte();
+    GetByte();
     // The stretch goes on unless the LF was its last character.
-    int after = file.PeekByte();
-    file.lfInStretch_ = after >= 0 && after != '\r';
-    if (after == '\r') file.SkipCarriageReturn();
-  } else if (stopped == TextFile::kPieceFull) {
-    file.lfInStretch_ = true;  // the rest of the line comes next
+    int after = PeekByte();
+    lfInStretch_ = after >= 0 && after != '\r';
+    if (after == '\r') SkipCarriageReturn();
+  } else if (stopped == kPieceFull) {
+    lfInStretch_ = true;  // the rest of the line comes next
   } else {
-    file.SkipCarriageReturn();
-    file.lfInStretch_ = false;
+    SkipCarriageReturn();
+    lfInStretch_ = false;
   }
-  return DecodeWindows1252(bytes);
+}
+
+Text ReadLineLF(TextFile& file, bool& endOfFile) {
+  file.ReadLineLFBytes(endOfFile);
+  return DecodeWindows1252(file.lineBytes_);
 }
 
 }  // namespace quenlark

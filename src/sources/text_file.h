@@ -61,20 +61,27 @@ class TextFile {
   // -1 at the end of the file.
   int PeekByte();
   int GetByte();
-  // Bytes up to (not including) the first of `stops`, which is left unread;
-  // `stopped` is the stop byte found, -1 at the end of the file, or
-  // kPieceFull when the line goes on beyond kMaxLinePieceBytes.
+  // Reads into lineBytes_ the bytes up to (not including) the next CR, or
+  // also LF when `stopAtLineFeed`, which is left unread; `stopped` is the
+  // stop byte found, -1 at the end of the file, or kPieceFull when the line
+  // goes on beyond kMaxLinePieceBytes.
   static constexpr int kPieceFull = -2;
-  std::string ReadUntil(bool stopAtLineFeed, int& stopped);
-  // Ends a full piece after its last blank or tab and puts the bytes after
-  // it back in front of the unread ones.
-  void EndPiece(std::string& bytes);
+  void ReadUntil(bool stopAtLineFeed, int& stopped);
+  // Ends a full piece in lineBytes_ after its last blank or tab and puts the
+  // bytes after it back in front of the unread ones.
+  void EndPiece();
+  // The bytes of the next ordinary line, or of the LF reader's next line,
+  // into lineBytes_.
+  void ReadLineBytes();
+  void ReadLineLFBytes(bool& endOfFile);
   // Consumes a CR and a LF that directly follows it.
   void SkipCarriageReturn();
 
   std::FILE* file_ = nullptr;
   std::string buffer_;
   size_t next_ = 0;
+  // The bytes of the line being read; kept between lines for its storage.
+  std::string lineBytes_;
   std::int64_t position_ = 0;
   bool failed_ = false;
   bool lineGoesOn_ = false;

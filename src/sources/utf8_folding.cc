@@ -24,6 +24,11 @@ void ReplaceAll(Text& line, const Text& what, const Text& with) {
 
 Text DecodeUtf8Letters(const Text& input) {
   Text line = input;
+  DecodeUtf8LettersInPlace(line);
+  return line;
+}
+
+void DecodeUtf8LettersInPlace(Text& line) {
   const char32_t c2 = Char(0xC2), c3 = Char(0xC3);
 
   for (size_t p = line.find(c2); p != Text::npos && p + 1 < line.size(); p = line.find(c2, p + 1)) {
@@ -37,10 +42,15 @@ Text DecodeUtf8Letters(const Text& input) {
     if (b >= 0x80 && b <= 0xBF) line.replace(p, 2, 1, Char(static_cast<unsigned char>(b + 64)));
   }
   ReplaceAll(line, Text{Char(0xC4), Char(0x8D)}, U"c");
-  return line;
 }
 
 Text NormalizeUtf8Punctuation(const Text& input) {
+  Text line = input;
+  NormalizeUtf8PunctuationInPlace(line);
+  return line;
+}
+
+void NormalizeUtf8PunctuationInPlace(Text& line) {
   struct Replacement {
     unsigned char x;
     const char32_t* text;
@@ -52,26 +62,24 @@ Text NormalizeUtf8Punctuation(const Text& input) {
       {0x9A, U"'"},   {0x9B, U"'"},     {0x9C, U"\""}, {0x9D, U"\""}, {0x9E, U"\""},
       {0x9F, U"\""},  {0xA2, U" . "},   {0xA6, U"..."}, {0xB9, U"<"}, {0xBA, U">"}};
 
-  Text line = input;
-  const Text lead{Char(0xE2), Char(0x80)};
-  size_t first = line.find(lead);
-  if (first == Text::npos) return line;
+  const char32_t lead[] = {Char(0xE2), Char(0x80)};
+  size_t first = line.find(TextView(lead, 2));
+  if (first == Text::npos) return;
   if (first + 2 >= line.size()) {
     line.erase(first, 2);
-    return line;
+    return;
   }
   unsigned char x = Code(line[first + 2]);
   bool known = false;
   for (const Replacement& r : kTable) known = known || r.x == x;
   if (!known) {
     line.erase(first, 3);
-    return line;
+    return;
   }
   for (const Replacement& r : kTable) {
-    Text sequence = lead + Char(r.x);
+    Text sequence{lead[0], lead[1], Char(r.x)};
     ReplaceAll(line, sequence, r.text ? Text(r.text) : kPerMille);
   }
-  return line;
 }
 
 }  // namespace quenlark
