@@ -4,6 +4,7 @@
 // would hold at the end, without the box's size limit.
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <fstream>
@@ -52,22 +53,23 @@ bool ReadClipboardInput(const ClipboardInput& input, Text& text) {
 
 // Writes the output box's text to standard output, its CR LF line breaks
 // as "\n": a block at a time, since the box of a large count holds millions
-// of characters.
+// of characters. A CR LF is the bytes 0D 0A in UTF-8 too, and no other
+// character's bytes hold either, so the pairs are taken out of the bytes.
 void PrintBox(const Text& box) {
   constexpr size_t kBlock = size_t{1} << 16;
-  Text block;
-  block.reserve(kBlock);
-  auto flush = [&]() {
-    const std::string bytes = EncodeUtf8(block);
-    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-    block.clear();
-  };
-  for (size_t i = 0; i < box.size(); ++i) {
-    if (box[i] == U'\r' && i + 1 < box.size() && box[i + 1] == U'\n') continue;
-    block.push_back(box[i]);
-    if (block.size() >= kBlock) flush();
+  for (size_t start = 0; start < box.size();) {
+    size_t end = std::min(box.size(), start + kBlock);
+    // A CR LF is never split between two blocks.
+    while (end < box.size() && box[end - 1] == U'\r') ++end;
+    std::string bytes = EncodeUtf8(TextView(box).substr(start, end - start));
+    size_t kept = 0;
+    for (size_t k = 0; k < bytes.size(); ++k) {
+      if (bytes[k] == '\r' && k + 1 < bytes.size() && bytes[k + 1] == '\n') continue;
+      bytes[kept++] = bytes[k];
+    }
+    std::fwrite(bytes.data(), 1, kept, stdout);
+    start = end;
   }
-  flush();
 }
 
 // The words-to-ignore file list and the extra words of the settings take

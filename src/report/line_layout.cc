@@ -337,6 +337,16 @@ Text LineLayout::BuildHeaderLine(bool fileForm, TextView preamble) {
   return line;
 }
 
+size_t LineLayout::LineLengthWithoutPhrase() {
+  EntryView entry;
+  entry.frequency = facts_.lngMaxFrequency;
+  entry.rank = facts_.lngNumWordsIncluded;
+  entry.numFiles = facts_.lngNumFilesDone;
+  Text line;
+  AppendLine(&entry, false, line);
+  return line.size();
+}
+
 Text LineLayout::BuildEntryLine(bool fileForm, EntryView& entry) {
   Text line;
   AppendEntryLine(fileForm, entry, line);

@@ -74,6 +74,11 @@ class LineLayout {
   // buffer that it reuses.
   void AppendEntryLine(bool fileForm, EntryView& entry, Text& out);
 
+  // The length of an entry line of the window form with an empty phrase
+  // (the phrase blocks without their files): how much more than its phrase
+  // a line of this listing can take.
+  size_t LineLengthWithoutPhrase();
+
   // Field builders; a null entry asks for the field's header word.
   Text RankField(const EntryView* entry) const;
   Text FrequencyField(const EntryView* entry) const;

@@ -1,5 +1,7 @@
 #include "report/listed_entries.h"
 
+#include <algorithm>
+
 namespace quenlark {
 namespace {
 
@@ -8,13 +10,13 @@ namespace {
 constexpr size_t kMaxEntries = size_t{1} << 20;
 constexpr size_t kMaxCharacters = size_t{8} << 20;
 constexpr size_t kMaxFileEntries = size_t{4} << 20;
+constexpr size_t kBlockCharacters = size_t{1} << 16;
 
 }  // namespace
 
-void ListedEntries::StartRecording() {
-  entries_.clear();
-  chars_.clear();
-  files_.clear();
+void ListedEntries::StartRecording(size_t expectedEntries) {
+  Clear();
+  entries_.reserve(std::min(expectedEntries, kMaxEntries));
   recording_ = true;
   replaying_ = false;
   replayAt_ = 0;
@@ -28,7 +30,8 @@ void ListedEntries::StartReplay() {
 
 void ListedEntries::Clear() {
   std::vector<Entry>().swap(entries_);
-  Text().swap(chars_);
+  std::vector<Text>().swap(blocks_);
+  characters_ = 0;
   std::vector<FileCount>().swap(files_);
   recording_ = false;
   replaying_ = false;
@@ -38,18 +41,24 @@ void ListedEntries::Clear() {
 void ListedEntries::Keep(const Entry& entry, TextView phrase, const std::vector<FileCount>* files) {
   if (!recording_) return;
   const size_t fileEntries = files ? files->size() : 0;
-  if (entries_.size() >= kMaxEntries || chars_.size() + phrase.size() > kMaxCharacters ||
+  if (entries_.size() >= kMaxEntries || characters_ + phrase.size() > kMaxCharacters ||
       files_.size() + fileEntries > kMaxFileEntries) {
     recording_ = false;
     return;
   }
+  if (blocks_.empty() || blocks_.back().size() + phrase.size() > blocks_.back().capacity()) {
+    blocks_.emplace_back().reserve(std::max(kBlockCharacters, phrase.size()));
+  }
+  Text& block = blocks_.back();
   Entry& kept = entries_.emplace_back(entry);
-  kept.textStart = chars_.size();
-  kept.textLength = phrase.size();
-  chars_ += phrase;
+  kept.textBlock = static_cast<uint32_t>(blocks_.size() - 1);
+  kept.textStart = static_cast<uint32_t>(block.size());
+  kept.textLength = static_cast<uint32_t>(phrase.size());
+  block += phrase;
+  characters_ += phrase.size();
   kept.withFiles = files != nullptr;
-  kept.filesStart = files_.size();
-  kept.filesCount = fileEntries;
+  kept.filesStart = static_cast<uint32_t>(files_.size());
+  kept.filesCount = static_cast<uint32_t>(fileEntries);
   if (files) files_.insert(files_.end(), files->begin(), files->end());
 }
 

@@ -34,14 +34,16 @@ class ListedEntries {
     float fileFraction = 0.0f;
     int8_t verdict = -1;
     bool withFiles = false;
-    size_t textStart = 0;
-    size_t textLength = 0;
-    size_t filesStart = 0;
-    size_t filesCount = 0;
+    uint32_t textBlock = 0;
+    uint32_t textStart = 0;
+    uint32_t textLength = 0;
+    uint32_t filesStart = 0;
+    uint32_t filesCount = 0;
   };
 
-  // Forgets every entry and keeps what the listing now starting reads.
-  void StartRecording();
+  // Forgets every entry and keeps what the listing now starting reads,
+  // about `expectedEntries` of them.
+  void StartRecording(size_t expectedEntries);
   // The entries kept are handed back, in their order, to the listing now
   // starting.
   void StartReplay();
@@ -65,13 +67,20 @@ class ListedEntries {
   void EndReplay() { replaying_ = false; }
 
   TextView Phrase(const Entry& entry) const {
-    return TextView(chars_.data() + entry.textStart, entry.textLength);
+    return TextView(blocks_[entry.textBlock].data() + entry.textStart, entry.textLength);
   }
   void FilesInto(const Entry& entry, std::vector<FileCount>& files) const;
 
+  // The entries kept, and the characters of their phrases.
+  size_t size() const { return entries_.size(); }
+  size_t characters() const { return characters_; }
+
  private:
   std::vector<Entry> entries_;
-  Text chars_;
+  // The phrases, in blocks that are never moved once made: a phrase lies
+  // whole in one block.
+  std::vector<Text> blocks_;
+  size_t characters_ = 0;
   std::vector<FileCount> files_;
   bool recording_ = false;
   bool replaying_ = false;

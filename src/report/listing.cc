@@ -1,5 +1,6 @@
 #include "report/listing.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -235,6 +236,12 @@ void Listing::RunListing(bool alphabetical) {
 
   box_->SetText(strOutput_);
   strOutput_.clear();
+  // Replaying the file's listing, the box's room for the lines is known
+  // closely: no line is longer than its fields' widths and its phrase.
+  if (!blnOutputFile && listed_.size() > 0) {
+    box_->Reserve(box_->text().size() + listed_.characters() +
+                  listed_.size() * (layout.LineLengthWithoutPhrase() + kLineBreak.size()));
+  }
 
   const PhraseTable& table = engine_.table;
   if (alphabetical) {
@@ -321,7 +328,7 @@ void Listing::ListWords() {
       return;
     }
     WriteToFile(SourceHeader());
-    listed_.StartRecording();
+    listed_.StartRecording(static_cast<size_t>(std::max(engine_.state.lngNumWordsIncluded, 0)));
     RunListing(alphabetical);
     if (fileFailed_ || !file_.Commit()) {
       fileFailed_ = false;

@@ -22,6 +22,9 @@ class ListingBox {
   virtual void AppendText(TextView text) = 0;
   // Cuts the text to its first n characters.
   virtual void Truncate(size_t n) = 0;
+  // Room for a text of about n characters, for a listing about to append a
+  // great many lines; a box may ignore it.
+  virtual void Reserve(size_t n) {}
   // Appends with the size check of the box ("Textbox is full.").
   virtual void OutputToTxb(TextView text) = 0;
   // Empties the box and clears the full flag.
@@ -56,6 +59,7 @@ class UnlimitedListingBox : public ListingBox {
   void SetText(TextView text) override;
   void AppendText(TextView text) override;
   void Truncate(size_t n) override;
+  void Reserve(size_t n) override { text_.reserve(n); }
   void OutputToTxb(TextView text) override;
   void ClearOutputBox() override;
   bool OutputWindowFull() const override { return full_; }

@@ -109,6 +109,34 @@ TEST(CliContract, FolderCountWritesTheOutputFile) {
   EXPECT_EQ(file.find("\n\n"), std::string::npos) << "lines end in CR LF";
 }
 
+// A report of some hundred thousand characters reaches standard output
+// whole: its lines are the output file's, without the file's tabs and CRs.
+TEST(CliContract, ALongReportReachesStandardOutputWhole) {
+  ScratchDir dir;
+  std::string words;
+  for (int k = 0; k < 12000; ++k) {
+    words += std::string{'w', static_cast<char>('a' + k % 26), static_cast<char>('a' + k / 26 % 26),
+                         static_cast<char>('a' + k / 676 % 26)};
+    words += k % 10 == 9 ? "\n" : " ";
+  }
+  auto file = dir.Write("text.txt", words + words);
+  auto output = dir.path() / "out.txt";
+  Result run = RunCli(dir, "--min 2 --max 2 --format 8 --output " + Quote(output.string()) + " " + Quote(file.string()));
+  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_GT(run.out.size(), 100000u);
+
+  std::string expected = ReadFile(output);
+  expected.erase(0, expected.find('\n') + 1);  // "File: ..." heads only the file
+  std::string plain;
+  for (size_t k = 0; k < expected.size(); ++k) {
+    if (expected.compare(k, 3, "\t\r\n") == 0) continue;
+    if (expected.compare(k, 2, "\r\n") == 0) continue;
+    if (expected.compare(k, 2, "\t ") == 0) continue;
+    plain += expected[k];
+  }
+  EXPECT_EQ(run.out, plain);
+}
+
 TEST(CliContract, RefusedCountsExitWithStatusOne) {
   ScratchDir dir;
   auto text = dir.Write("text.txt", kText);
