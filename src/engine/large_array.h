@@ -7,9 +7,12 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <new>
 #include <vector>
+
+#include "engine/parallel_for.h"
 
 namespace quenlark {
 
@@ -57,5 +60,16 @@ class LargeArrayAllocator {
 
 template <typename T>
 using LargeArray = std::vector<T, LargeArrayAllocator<T>>;
+
+// Makes `array` hold `count` copies of `value`, written on all cores.
+template <typename T>
+void FillLarge(LargeArray<T>& array, size_t count, const T& value) {
+  array.clear();
+  array.resize(count);
+  ParallelRanges(count, 64, size_t{1} << 16, [&](size_t first, size_t last) {
+    std::fill(array.begin() + static_cast<std::ptrdiff_t>(first),
+              array.begin() + static_cast<std::ptrdiff_t>(last), value);
+  });
+}
 
 }  // namespace quenlark

@@ -11,6 +11,12 @@ namespace quenlark {
 
 namespace {
 
+// Work over the whole table runs on all cores once it is large.
+template <typename Range>
+void OnAllCores(size_t count, Range range) {
+  ParallelRanges(count, 64, size_t{1} << 16, range);
+}
+
 uint64_t Mix(uint64_t x) {
   x ^= x >> 33;
   x *= 0xff51afd7ed558ccdULL;
@@ -86,11 +92,11 @@ std::vector<uint32_t> PreOrderPositions(const ChildLists& lists, const std::vect
 }
 
 // The counted nodes in pre-order.
-std::vector<uint32_t> CountedInPreOrder(const std::vector<uint32_t>& position,
-                                        const std::vector<uint32_t>& records) {
+LargeArray<uint32_t> CountedInPreOrder(const std::vector<uint32_t>& position,
+                                       const LargeArray<uint32_t>& records) {
   std::vector<uint32_t> byPosition(position.size(), 0xFFFFFFFFu);
   for (uint32_t v : records) byPosition[position[v]] = v;
-  std::vector<uint32_t> order;
+  LargeArray<uint32_t> order;
   order.reserve(records.size());
   for (uint32_t v : byPosition)
     if (v != 0xFFFFFFFFu) order.push_back(v);
@@ -114,7 +120,7 @@ std::vector<uint32_t> DenseRanks(size_t count, Less less, Equal equal) {
 
 // The program's quicksort on positions lo..hi (0-based) by key; the exact
 // sequence of comparisons and swaps decides where equal keys end up.
-void QuickSortByKey(std::vector<uint32_t>& key, std::vector<uint32_t>& record, int64_t lo,
+void QuickSortByKey(std::vector<uint32_t>& key, LargeArray<uint32_t>& record, int64_t lo,
                     int64_t hi) {
   std::vector<std::pair<int64_t, int64_t>> pending{{lo, hi}};
   while (!pending.empty()) {
@@ -252,7 +258,7 @@ uint32_t PhraseTable::WordId(TextView word) {
 void PhraseTable::GrowChildren() { RehashSlots(slots_.size() * 2); }
 
 void PhraseTable::RehashSlots(size_t size) {
-  std::vector<Slot> old;
+  LargeArray<Slot> old;
   old.swap(slots_);
   slots_.assign(size, Slot{});
   size_t mask = slots_.size() - 1;
@@ -514,8 +520,9 @@ uint32_t PhraseTable::NodeAt(int32_t i) const {
 
 namespace {
 
-template <typename T>
-T ByPosition(const std::vector<T>& values, int32_t i) {
+template <typename Array>
+typename Array::value_type ByPosition(const Array& values, int32_t i) {
+  using T = typename Array::value_type;
   return static_cast<size_t>(i - 1) < values.size() ? values[static_cast<size_t>(i - 1)] : T{};
 }
 
@@ -687,8 +694,12 @@ void PhraseTable::SortPhrasesByKey() {
 void PhraseTable::MarkListedPhrases(int32_t threshold) {
   Settle();
   listedAt_.clear();
-  for (uint32_t v : recordNodes_)
-    nodes_[v].listed = (threshold <= 1 || nodes_[v].frequency >= threshold) ? 1 : 0;
+  OnAllCores(recordNodes_.size(), [&](size_t first, size_t last) {
+    for (size_t k = first; k < last; ++k) {
+      Node& n = nodes_[recordNodes_[k]];
+      n.listed = (threshold <= 1 || n.frequency >= threshold) ? 1 : 0;
+    }
+  });
 }
 
 void PhraseTable::PrepareWord(uint32_t w) {
@@ -948,20 +959,29 @@ bool PhraseTable::ExcludeRedundantSubphrases(const std::function<bool()>& yieldA
   // "other". The result does not depend on the order of the visits: a
   // phrase cleared by another is inside everything that contains that one.
   std::vector<uint8_t> redundant(nodes_.size(), 0);
-  bool anySingleWord = false;
-  for (uint32_t v : recordNodes_)
-    if (nodes_[v].listed && nodes_[v].words == 1) anySingleWord = true;
+  const size_t pieces = 64, count = recordNodes_.size();
+  std::vector<std::vector<uint32_t>> listedParts(pieces);
+  std::vector<uint8_t> singleWordParts(pieces, 0);
+  ParallelFor(pieces, [&](size_t piece) {
+    for (size_t k = count * piece / pieces; k < count * (piece + 1) / pieces; ++k) {
+      uint32_t v = recordNodes_[k];
+      if (!nodes_[v].listed) continue;
+      listedParts[piece].push_back(v);
+      if (nodes_[v].words == 1) singleWordParts[piece] = 1;
+    }
+  }, count < (size_t{1} << 16) ? SIZE_MAX : 2);
+  std::vector<uint32_t> listed;
+  for (const std::vector<uint32_t>& part : listedParts) listed.insert(listed.end(), part.begin(), part.end());
+  const bool anySingleWord = std::find(singleWordParts.begin(), singleWordParts.end(), 1) != singleWordParts.end();
   const bool nested = partsNested_ && !anySingleWord;
   // Two passes over the whole trie find what lies inside whole phrases;
   // they pay when most records are listed, else each phrase looks itself.
-  size_t listedCount = 0;
-  for (uint32_t v : recordNodes_) listedCount += nodes_[v].listed;
+  const size_t listedCount = listed.size();
   const bool wholePasses = nested && listedCount * 4 >= recordNodes_.size();
   if (wholePasses) MarkInsideWholePhrases(redundant);
   std::vector<uint32_t> s, prefix;
   if (!nested) {
-    for (uint32_t self : recordNodes_) {
-      if (!nodes_[self].listed) continue;
+    for (uint32_t self : listed) {
       if (yieldAndTestStop && yieldAndTestStop()) return false;
       WordsOfNode(self, s);
       MarkGeneral(redundant, self, s);
@@ -970,12 +990,8 @@ bool PhraseTable::ExcludeRedundantSubphrases(const std::function<bool()>& yieldA
     // The listed phrases are looked at in batches, each on all cores; the
     // front end hears from the pass between batches. What a phrase marks
     // depends only on the table, so the batches may run in any order.
-    std::vector<uint32_t> listed;
-    listed.reserve(listedCount);
-    for (uint32_t v : recordNodes_)
-      if (nodes_[v].listed) listed.push_back(v);
     PrepareWordsOf(listed);
-    const size_t batch = 4096;
+    const size_t batch = 32768;
     for (size_t from = 0; from < listed.size(); from += batch) {
       if (yieldAndTestStop && yieldAndTestStop()) return false;
       size_t to = std::min(listed.size(), from + batch);
@@ -986,7 +1002,7 @@ bool PhraseTable::ExcludeRedundantSubphrases(const std::function<bool()>& yieldA
       });
     }
   }
-  for (uint32_t v : recordNodes_)
+  for (uint32_t v : listed)
     if (redundant[v]) nodes_[v].listed = 0;
   return true;
 }
@@ -1019,56 +1035,71 @@ const std::vector<uint32_t>& PhraseTable::KeyRanks() const {
   return keyRanks_;
 }
 
-std::vector<uint32_t> PhraseTable::RecordsByNode() const {
-  std::vector<uint32_t> records = recordNodes_;
+LargeArray<uint32_t> PhraseTable::RecordsByNode() const {
+  LargeArray<uint32_t> records = recordNodes_;
   if (!std::is_sorted(records.begin(), records.end())) std::sort(records.begin(), records.end());
   return records;
 }
 
 PhraseTable::Statistics PhraseTable::ComputePhraseStatistics() const {
   Settle();
-  Statistics st;
-  for (uint32_t v : recordNodes_) {
-    const Node& n = nodes_[v];
-    if (!n.listed) {
-      ++st.excluded;
-      continue;
+  const size_t pieces = 64;
+  std::vector<Statistics> parts(pieces);
+  const size_t count = recordNodes_.size();
+  ParallelFor(pieces, [&](size_t piece) {
+    Statistics& st = parts[piece];
+    for (size_t k = count * piece / pieces; k < count * (piece + 1) / pieces; ++k) {
+      uint32_t v = recordNodes_[k];
+      const Node& n = nodes_[v];
+      if (!n.listed) {
+        ++st.excluded;
+        continue;
+      }
+      ++st.included;
+      st.occurrences += n.frequency;
+      st.maxFrequency = std::max(st.maxFrequency, n.frequency);
+      st.maxNumFiles = std::max<int32_t>(st.maxNumFiles, n.numFiles);
+      st.maxLength = std::max(st.maxLength, static_cast<int32_t>(LengthOf(v)));
+      st.maxWords = std::max(st.maxWords, static_cast<int32_t>(n.words));
     }
-    ++st.included;
-    st.occurrences += n.frequency;
-    st.maxFrequency = std::max(st.maxFrequency, n.frequency);
-    st.maxNumFiles = std::max<int32_t>(st.maxNumFiles, n.numFiles);
-    st.maxLength = std::max(st.maxLength, static_cast<int32_t>(LengthOf(v)));
-    st.maxWords = std::max(st.maxWords, static_cast<int32_t>(n.words));
+  }, count < (1u << 16) ? SIZE_MAX : 2);
+  Statistics st;
+  for (const Statistics& part : parts) {
+    st.included += part.included;
+    st.excluded += part.excluded;
+    st.occurrences += part.occurrences;
+    st.maxFrequency = std::max(st.maxFrequency, part.maxFrequency);
+    st.maxNumFiles = std::max(st.maxNumFiles, part.maxNumFiles);
+    st.maxLength = std::max(st.maxLength, part.maxLength);
+    st.maxWords = std::max(st.maxWords, part.maxWords);
   }
   return st;
 }
 
 int32_t PhraseTable::BuildFrequencyChain(bool byNumberOfFiles) {
   EnsureOrder();
-  rank_.assign(order_.size(), 0);
-  next_.assign(order_.size(), 0);
-  // The positions of the listed records, in table order.
-  std::vector<int32_t> positionOf(nodes_.size(), 0);
-  for (size_t p = 0; p < order_.size(); ++p) positionOf[order_[p]] = static_cast<int32_t>(p);
-  std::vector<int32_t> positions;
-  for (uint32_t v : recordNodes_)
-    if (nodes_[v].listed) positions.push_back(positionOf[v]);
-  std::sort(positions.begin(), positions.end());
+  FillLarge(rank_, order_.size(), 0);
+  FillLarge(next_, order_.size(), 0);
+  // The listed records, in table order.
   struct Entry {
     int32_t position, frequency, files;
   };
+  const size_t pieces = 64;
+  std::vector<std::vector<Entry>> parts(pieces);
+  ParallelFor(pieces, [&](size_t piece) {
+    for (size_t p = order_.size() * piece / pieces; p < order_.size() * (piece + 1) / pieces; ++p) {
+      const Node& n = nodes_[order_[p]];
+      if (n.listed)
+        parts[piece].push_back({static_cast<int32_t>(p), n.frequency, static_cast<int32_t>(n.numFiles)});
+    }
+  }, order_.size() < (1u << 16) ? SIZE_MAX : 2);
   std::vector<Entry> entries;
-  entries.reserve(positions.size());
-  for (int32_t p : positions) {
-    const Node& n = nodes_[order_[static_cast<size_t>(p)]];
-    entries.push_back({p, n.frequency, static_cast<int32_t>(n.numFiles)});
-  }
+  for (const std::vector<Entry>& part : parts) entries.insert(entries.end(), part.begin(), part.end());
   std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
     if (byNumberOfFiles && a.files != b.files) return a.files > b.files;
     return a.frequency > b.frequency;
   });
-  listedAt_.assign(order_.size(), 0);
+  FillLarge(listedAt_, order_.size(), uint8_t{0});
   for (size_t k = 0; k < entries.size(); ++k) {
     size_t p = static_cast<size_t>(entries[k].position);
     rank_[p] = static_cast<int32_t>(k + 1);

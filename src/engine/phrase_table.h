@@ -260,7 +260,7 @@ class PhraseTable {
   mutable std::vector<uint32_t> keyRanks_;
   mutable bool sharedWordKeys_ = false;
   // The records in order of their nodes' numbers.
-  std::vector<uint32_t> RecordsByNode() const;
+  LargeArray<uint32_t> RecordsByNode() const;
 
   void EnsureOrder() const;
   uint32_t NodeAt(int32_t i) const;
@@ -306,23 +306,23 @@ class PhraseTable {
   LargeArray<Node> nodes_;
   LargeArray<uint32_t> suflinks_;  // by node: the node without the first word
   void InsertSlot(uint32_t node, uint32_t hash);
-  std::vector<Slot> slots_;
+  LargeArray<Slot> slots_;
   size_t slotsUsed_ = 0;
-  std::vector<uint32_t> recordNodes_;  // in the order the records were added
+  LargeArray<uint32_t> recordNodes_;  // in the order the records were added
   // The earlier file entries of phrases found in several files.
   std::unordered_map<uint32_t, std::vector<FileCount>> moreFiles_;
   bool partsNested_ = false;
 
   // The current order: the node of each position, and the per-position
   // fields of the completion steps (empty until written).
-  mutable std::vector<uint32_t> order_;
+  mutable LargeArray<uint32_t> order_;
   mutable bool orderValid_ = true;
-  mutable std::vector<int32_t> rank_;
-  mutable std::vector<int32_t> next_;
+  mutable LargeArray<int32_t> rank_;
+  mutable LargeArray<int32_t> next_;
   mutable std::vector<float> fileFraction_;
   // Listed flags by position, once the chain is built (the listing reads
   // them in table order).
-  mutable std::vector<uint8_t> listedAt_;
+  mutable LargeArray<uint8_t> listedAt_;
 };
 
 }  // namespace quenlark

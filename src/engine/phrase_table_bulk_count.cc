@@ -128,17 +128,21 @@ void PhraseTable::BuildFromLog(const std::vector<uint32_t>& words,
   // counted from there, and one less than the longest counted from the
   // position before, since the exclusion of subphrases reads the node of
   // every phrase without its first word.
-  std::vector<uint8_t> depth(n + 1, 0);
-  for (size_t k = 0; k < n; ++k) {
-    for (uint32_t mask = lengths[k]; mask != 0; mask &= mask - 1) {
-      size_t length = static_cast<size_t>(std::countr_zero(mask));
-      if (length == 0 || length > k + 1) continue;
-      size_t s = k + 1 - length;
-      depth[s] = std::max<uint8_t>(depth[s], static_cast<uint8_t>(length));
-      if (length > 1)
-        depth[s + 1] = std::max<uint8_t>(depth[s + 1], static_cast<uint8_t>(length - 1));
+  // The phrase of L words from s ends at s + L - 1, and so does the one of
+  // L + 1 words from s - 1.
+  uint32_t anyLength = 0;
+  for (size_t k = 0; k < n; ++k) anyLength |= lengths[k];
+  const uint32_t longest = anyLength == 0 ? 0 : 31 - static_cast<uint32_t>(std::countl_zero(anyLength));
+  LargeArray<uint8_t> depth(n + 1);
+  depth[n] = 0;
+  ParallelRanges(n, pieces, serialBelow, [&](size_t from, size_t to) {
+    for (size_t s = from; s < to; ++s) {
+      uint8_t d = 0;
+      for (uint32_t length = 1; length <= longest && s + length <= n; ++length)
+        if ((lengths[s + length - 1] >> length) & 3u) d = static_cast<uint8_t>(length);
+      depth[s] = d;
     }
-  }
+  });
 
   // Children in key order when no two words share a key, so that the
   // numbering is the final order; else in text order.
@@ -187,7 +191,7 @@ void PhraseTable::BuildFromLog(const std::vector<uint32_t>& words,
   });
 
   // First pass: the nodes and child-index entries of each group.
-  std::vector<uint32_t> groupNodes(groups, 0);
+  std::vector<uint32_t> groupNodes(groups, 0), groupRecords(groups, 0);
   std::vector<size_t> groupEntries(groups, 0);
   ParallelFor(bySize.size(), [&](size_t i) {
     const size_t g = bySize[i];
@@ -195,7 +199,8 @@ void PhraseTable::BuildFromLog(const std::vector<uint32_t>& words,
     if (first == last) return;
     std::sort(positions.begin() + first, positions.begin() + last, before);
     uint32_t children[kMaxLoggedLength + 2] = {};
-    uint32_t made = 0;
+    bool counted[kMaxLoggedLength + 2] = {};
+    uint32_t made = 0, records = 0;
     size_t entries = 0;
     for (uint32_t p = first; p < last; ++p) {
       uint32_t s = positions[p];
@@ -207,26 +212,35 @@ void PhraseTable::BuildFromLog(const std::vector<uint32_t>& words,
           entries += c == 2 ? 2 : c > 2 ? 1 : 0;
         }
         children[d] = 0;
+        counted[d] = false;
+      }
+      for (uint32_t d = 1; d <= depth[s]; ++d) {
+        if (counted[d] || ((lengths[s + d - 1] >> d) & 1u) == 0) continue;
+        counted[d] = true;
+        ++records;
       }
     }
     groupNodes[g] = made;
+    groupRecords[g] = records;
     groupEntries[g] = entries;
   }, serialBelow);
 
-  std::vector<uint32_t> groupOffset(groups + 1, 1);
+  std::vector<uint32_t> groupOffset(groups + 1, 1), recordOffset(groups + 1, 0);
   size_t entries = 0, rootChildren = 0;
   for (size_t g = 0; g < groups; ++g) {
     groupOffset[g + 1] = groupOffset[g] + groupNodes[g];
+    recordOffset[g + 1] = recordOffset[g] + groupRecords[g];
     entries += groupEntries[g];
     rootChildren += groupNodes[g] > 0;
   }
   if (rootChildren >= 2) entries += rootChildren;
   const size_t total = groupOffset[groups];
   nodes_.resize(total);  // written by the second pass
+  recordNodes_.resize(recordOffset[groups]);
   suflinks_.resize(total);  // and by the suffix pass
   size_t slotCount = std::max<size_t>(slots_.size(), 1024);
   while (entries * 10 > slotCount * 7) slotCount *= 2;
-  slots_.assign(slotCount, Slot{});
+  FillLarge(slots_, slotCount, Slot{});
   slotsUsed_ = entries;
   LargeArray<uint32_t> creator(total);  // a position where the node's phrase starts
   LargeArray<uint32_t> deepest(n + 1);  // the deepest node from each position
@@ -288,18 +302,18 @@ void PhraseTable::BuildFromLog(const std::vector<uint32_t>& words,
         if (severalFiles) occurrences.push_back({path[d], static_cast<uint32_t>(k)});
       }
     }
-    // The file entries follow the occurrences in text order, which the
-    // walk above does not visit in that order.
-    if (!severalFiles) {
-      for (uint32_t v = groupOffset[g]; v < next; ++v) {
-        Node& node = nodes_[v];
-        if (node.frequency == 0) continue;
-        node.lastFile = singleFile;
-        node.lastCount = std::min(node.frequency, kMaxPerFileCount);
-        node.numFiles = 1;
-      }
-      return;
+    // The records in node order; the file entries follow the occurrences
+    // in text order, which the walk above does not visit in that order.
+    uint32_t at = recordOffset[g];
+    for (uint32_t v = groupOffset[g]; v < next; ++v) {
+      Node& node = nodes_[v];
+      if (node.frequency == 0) continue;
+      recordNodes_[at++] = v;
+      node.lastFile = singleFile;
+      node.lastCount = std::min(node.frequency, kMaxPerFileCount);
+      node.numFiles = 1;
     }
+    if (!severalFiles) return;
     std::sort(occurrences.begin(), occurrences.end());
     for (size_t o = 0; o < occurrences.size(); ++o) {
       auto [v, k] = occurrences[o];
@@ -343,20 +357,6 @@ void PhraseTable::BuildFromLog(const std::vector<uint32_t>& words,
       suflinks_[v] = x;
     }
   });
-
-  // The records, in node order.
-  std::vector<size_t> pieceRecords(pieces + 1, 0);
-  ParallelFor(pieces, [&](size_t p) {
-    for (size_t v = total * p / pieces; v < total * (p + 1) / pieces; ++v)
-      pieceRecords[p + 1] += nodes_[v].frequency > 0;
-  }, serialBelow);
-  for (size_t p = 0; p < pieces; ++p) pieceRecords[p + 1] += pieceRecords[p];
-  recordNodes_.resize(pieceRecords[pieces]);
-  ParallelFor(pieces, [&](size_t p) {
-    size_t at = pieceRecords[p];
-    for (size_t v = total * p / pieces; v < total * (p + 1) / pieces; ++v)
-      if (nodes_[v].frequency > 0) recordNodes_[at++] = static_cast<uint32_t>(v);
-  }, serialBelow);
 
   for (auto& more : groupMoreFiles)
     for (auto& [node, entry] : more) moreFiles_[node].push_back(entry);
