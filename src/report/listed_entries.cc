@@ -32,6 +32,8 @@ void ListedEntries::Clear() {
   std::vector<Entry>().swap(entries_);
   std::vector<Text>().swap(blocks_);
   characters_ = 0;
+  shownEntries_ = 0;
+  shownCharacters_ = 0;
   std::vector<FileCount>().swap(files_);
   recording_ = false;
   replaying_ = false;
@@ -56,6 +58,10 @@ void ListedEntries::Keep(const Entry& entry, TextView phrase, const std::vector<
   kept.textLength = static_cast<uint32_t>(phrase.size());
   block += phrase;
   characters_ += phrase.size();
+  if (entry.verdict != 0) {
+    ++shownEntries_;
+    shownCharacters_ += phrase.size();
+  }
   kept.withFiles = files != nullptr;
   kept.filesStart = static_cast<uint32_t>(files_.size());
   kept.filesCount = static_cast<uint32_t>(fileEntries);

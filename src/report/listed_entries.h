@@ -71,9 +71,11 @@ class ListedEntries {
   }
   void FilesInto(const Entry& entry, std::vector<FileCount>& files) const;
 
-  // The entries kept, and the characters of their phrases.
+  // The entries kept, and of those the filter did not refuse, their number
+  // and the characters of their phrases.
   size_t size() const { return entries_.size(); }
-  size_t characters() const { return characters_; }
+  size_t shownEntries() const { return shownEntries_; }
+  size_t shownCharacters() const { return shownCharacters_; }
 
  private:
   std::vector<Entry> entries_;
@@ -81,6 +83,8 @@ class ListedEntries {
   // whole in one block.
   std::vector<Text> blocks_;
   size_t characters_ = 0;
+  size_t shownEntries_ = 0;
+  size_t shownCharacters_ = 0;
   std::vector<FileCount> files_;
   bool recording_ = false;
   bool replaying_ = false;

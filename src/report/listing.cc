@@ -120,8 +120,8 @@ void Listing::DisplayNextLine(int32_t i) {
     const float stored = fraction_;
     float fraction = stored;
     entry_.fileFraction = &fraction;
-    // A full window buffer takes no line; the line is still built, since
-    // the files column stores the fraction it shows.
+    // Built even when the window buffer is full: the files column stores
+    // the fraction it shows.
     layout.AppendEntryLine(blnOutputFile, entry_, line_);
     if (fraction != stored) engine_.table.SetFileFraction(i, fraction);
     if (keepPending_) {
@@ -236,11 +236,11 @@ void Listing::RunListing(bool alphabetical) {
 
   box_->SetText(strOutput_);
   strOutput_.clear();
-  // Replaying the file's listing, the box's room for the lines is known
-  // closely: no line is longer than its fields' widths and its phrase.
-  if (!blnOutputFile && listed_.size() > 0) {
-    box_->Reserve(box_->text().size() + listed_.characters() +
-                  listed_.size() * (layout.LineLengthWithoutPhrase() + kLineBreak.size()));
+  // Replaying the file's listing, the room the lines take in the box is
+  // known closely: no line is longer than its fields' widths and its phrase.
+  if (!blnOutputFile && listed_.shownEntries() > 0) {
+    box_->Reserve(box_->text().size() + listed_.shownCharacters() +
+                  listed_.shownEntries() * (layout.LineLengthWithoutPhrase() + kLineBreak.size()));
   }
 
   const PhraseTable& table = engine_.table;
@@ -308,7 +308,6 @@ void Listing::ListWords() {
     ListedEntries& entries;
     ~ForgetListedEntries() { entries.Clear(); }
   } forget{listed_};
-  listed_.Clear();
   blnOutputFileWritten = false;
   if (engine_.state.lngNumWordsIncluded == 0) {
     box_->ClearOutputBox();
@@ -347,7 +346,6 @@ void Listing::ListWords() {
   blnOutputFile = false;
   listed_.StartReplay();
   RunListing(alphabetical);
-  listed_.Clear();
 
   if (engine_.state.blnStop) {
     box_->OutputToTxb(kLineBreak + T("Listing stopped.") + kLineBreak);
