@@ -3,6 +3,7 @@
 #include <unicode/uchar.h>
 
 #include <array>
+#include <cstring>
 
 namespace quenlark {
 namespace {
@@ -54,15 +55,23 @@ void DecodeWindows1252Into(std::string_view bytes, Text& out) {
   char32_t* to = out.data();
   const unsigned char* from = reinterpret_cast<const unsigned char*>(bytes.data());
   const size_t n = bytes.size();
-  // Most text is ASCII, whose bytes are their characters: such a line is
-  // widened without the table, a loop the compiler vectorises.
-  unsigned char high = 0;
-  for (size_t i = 0; i < n; ++i) high |= from[i];
-  if (high < 0x80) {
-    for (size_t i = 0; i < n; ++i) to[i] = from[i];
-  } else {
-    for (size_t i = 0; i < n; ++i) to[i] = kByteTable[from[i]];
+  // Most text is ASCII, whose bytes are their characters: runs of 16 ASCII
+  // bytes are widened without the table. The loops over fixed blocks are
+  // ones the compiler turns into vector code.
+  constexpr size_t kBlock = 16;
+  size_t i = 0;
+  for (; i + kBlock <= n; i += kBlock) {
+    unsigned char block[kBlock];
+    std::memcpy(block, from + i, kBlock);
+    unsigned char high = 0;
+    for (size_t k = 0; k < kBlock; ++k) high |= block[k];
+    if (high < 0x80) {
+      for (size_t k = 0; k < kBlock; ++k) to[i + k] = block[k];
+    } else {
+      for (size_t k = 0; k < kBlock; ++k) to[i + k] = kByteTable[block[k]];
+    }
   }
+  for (; i < n; ++i) to[i] = kByteTable[from[i]];
 }
 
 Text DecodeWindows1252(std::string_view bytes) {

@@ -79,10 +79,27 @@ size_t FindIgnoringCase(TextView text, TextView loweredNeedle, size_t from) {
 // space become one blank, and so does a tab when a word list is read.
 bool NeedsPreparing(char32_t c) { return c <= U'\r' || c == U'\u00A0'; }
 
+// The start of the first block of 8 characters, from `from` on, that holds a
+// character `test` accepts, or of the last few characters after the blocks.
+// A loop over a fixed block with no early exit is one that the compiler
+// turns into vector code; most lines hold no such character at all.
+template <typename Test>
+size_t SkipBlocksWithout(const Text& line, size_t from, Test test) {
+  constexpr size_t kBlock = 8;
+  const char32_t* text = line.data();
+  size_t i = from;
+  for (; i + kBlock <= line.size(); i += kBlock) {
+    uint32_t found = 0;
+    for (size_t k = 0; k < kBlock; ++k) found |= test(text[i + k]) ? 1u : 0u;
+    if (found != 0) break;
+  }
+  return i;
+}
+
 void PrepareLineInPlace(Text& line, bool counting) {
   const size_t n = line.size();
   // Most lines hold none of these characters and stay as they are.
-  size_t first = 0;
+  size_t first = SkipBlocksWithout(line, 0, NeedsPreparing);
   while (first < n && !NeedsPreparing(line[first])) ++first;
   if (first == n) return;
   size_t kept = first;
@@ -102,7 +119,7 @@ void PrepareLineInPlace(Text& line, bool counting) {
 // the comment brackets "<!--" and "-->".
 void ReplaceDoubleHyphensInPlace(Text& line) {
   const size_t n = line.size();
-  for (size_t p = 0; p + 1 < n; ++p) {
+  for (size_t p = SkipBlocksWithout(line, 0, [](char32_t c) { return c == U'-'; }); p + 1 < n; ++p) {
     if (line[p] != U'-' || line[p + 1] != U'-') continue;
     // p is 0-based: positions 1 and 2 keep their hyphens.
     if (p >= 2 && !StartsWith(line, p - 2, U"<!--") && !StartsWith(line, p, U"-->")) {
@@ -113,13 +130,24 @@ void ReplaceDoubleHyphensInPlace(Text& line) {
   }
 }
 
+// Each decoded entity becomes its character. The search goes on after the
+// entity, so a decoded "&" starts no entity of its own; after an "&" that
+// starts none, it goes on after the next ";". One pass: the decoded line is
+// written over the one read, never ahead of it.
 void DecodeCharacterEntitiesInPlace(Text& line) {
-  size_t from = 0;
+  size_t from = line.find(U'&');
+  if (from == Text::npos) return;
+  size_t written = from;
+  auto keep = [&](size_t start, size_t count) {
+    if (written != start) Text::traits_type::move(line.data() + written, line.data() + start, count);
+    written += count;
+  };
   for (;;) {
     size_t amp = line.find(U'&', from);
     if (amp == Text::npos) break;
     size_t semi = line.find(U';', amp);
     if (semi == Text::npos) break;
+    keep(from, amp - from);
     const size_t length = semi - amp + 1;
     char32_t replacement = 0;
     if (length <= LongestEntity()) {
@@ -132,12 +160,14 @@ void DecodeCharacterEntitiesInPlace(Text& line) {
       }
     }
     if (replacement != 0) {
-      line.replace(amp, length, 1, replacement);
-      from = amp + 1;
+      line[written++] = replacement;
     } else {
-      from = semi + 1;
+      keep(amp, length);
     }
+    from = semi + 1;
   }
+  keep(from, line.size() - from);
+  line.resize(written);
 }
 
 // The storage of the word being delivered, kept from one line to the next.

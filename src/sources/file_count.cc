@@ -78,13 +78,19 @@ bool ContainsIgnoringCase(const Text& text, TextView upperNeedle) {
 void LowerLine(Text& line) {
   char32_t* const text = line.data();
   const size_t n = line.size();
-  char32_t any = 0;
-  for (size_t i = 0; i < n; ++i) any |= text[i];
-  if (any < 128) {  // an ASCII line, lowered in a loop the compiler vectorises
-    for (size_t i = 0; i < n; ++i) text[i] += (text[i] - U'A' < 26u) ? 32 : 0;
-    return;
+  // Blocks of ASCII characters are lowered by a loop over a fixed block,
+  // which the compiler turns into vector code; the rest a character at a
+  // time.
+  constexpr size_t kBlock = 8;
+  size_t i = 0;
+  for (; i + kBlock <= n; i += kBlock) {
+    char32_t any = 0;
+    for (size_t k = 0; k < kBlock; ++k) any |= text[i + k];
+    if (any >= 128) break;
+    for (size_t k = 0; k < kBlock; ++k) text[i + k] += (text[i + k] - U'A' < 26u) ? 32 : 0;
   }
-  for (char32_t& c : line) {
+  for (; i < n; ++i) {
+    char32_t& c = text[i];
     if (c < 128) {
       if (c >= U'A' && c <= U'Z') c += 32;
     } else {

@@ -37,9 +37,23 @@ void DecodeUtf8LettersInPlace(Text& line) {
     if (b >= 0x80 && b <= 0x9F) ReplaceAll(line, pair, Text());
     else if (b >= 0xA0 && b <= 0xBF) ReplaceAll(line, pair, Text(1, Char(b)));
   }
-  for (size_t p = line.find(c3); p != Text::npos && p + 1 < line.size(); p = line.find(c3, p + 1)) {
-    unsigned char b = Code(line[p + 1]);
-    if (b >= 0x80 && b <= 0xBF) line.replace(p, 2, 1, Char(static_cast<unsigned char>(b + 64)));
+  // C3 x becomes one letter; the letter is not read again as a C3 of its
+  // own. One pass, writing the folded line over the one read.
+  if (size_t first = line.find(c3); first != Text::npos) {
+    const size_t n = line.size();
+    size_t written = first;
+    for (size_t p = first; p < n; ++p) {
+      char32_t c = line[p];
+      if (c == c3 && p + 1 < n) {
+        unsigned char b = Code(line[p + 1]);
+        if (b >= 0x80 && b <= 0xBF) {
+          c = Char(static_cast<unsigned char>(b + 64));
+          ++p;
+        }
+      }
+      line[written++] = c;
+    }
+    line.resize(written);
   }
   ReplaceAll(line, Text{Char(0xC4), Char(0x8D)}, U"c");
 }
