@@ -71,7 +71,12 @@ void ResultFilter::ClearFilterWords() {
 
 bool ResultFilter::FilterAccepts(TextView phrase, FilterMode mode) const {
   if (FilterWords_.empty()) return true;
-  const Text p = ToLower(StripControlsAndBlanks(phrase));
+  // Lower-cased into a buffer kept from phrase to phrase: a filtered listing
+  // asks for every listed phrase.
+  Text& p = lowered_;
+  const TextView stripped = StripControlsAndBlanks(phrase);
+  p.resize(stripped.size());
+  for (size_t k = 0; k < stripped.size(); ++k) p[k] = ToLowerChar(stripped[k]);
 
   if (mode == FilterMode::kSubphrase) return OccursAsWholeWord(p, normalizedText_);
 

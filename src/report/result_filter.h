@@ -56,6 +56,7 @@ class ResultFilter {
   std::vector<Text> FilterWords_;
   Text strFilterText_;
   Text normalizedText_;
+  mutable Text lowered_;
 };
 
 // The text of a filter mode as the listing's header names it.
