@@ -190,6 +190,34 @@ TEST_F(ListingTest, FolderCountsNameTheFolderAndTheFilesScanned) {
   EXPECT_FLOAT_EQ(engine.table.FileFraction(redWine), 2.0f / 3.0f);
 }
 
+TEST_F(ListingTest, FileFractionsOfTheFileAndTheWindowListing) {
+  ScratchDir scratch;
+  fs::path out = scratch.path() / "out.txt";
+  engine.settings.intMinNumWordsInPhrase = 2;
+  engine.settings.intMaxNumWordsInPhrase = 3;
+  engine.settings.chkSortByNumberOfFiles = true;
+  Count({{U"red wine", 1, 1}, {U"red wine", 2, 3}, {U"blue sky", 2, 2}, {U"blue sky", 1, 4}, {U"green tea", 2, 1}});
+  listing.settings.source = ReportSource::kFolder;
+  listing.settings.txbFolder = U"/home/user/corpus";
+  listing.folder = {4, 1};
+  listing.settings.outputFile.path = Utf8(out);
+  listing.settings.cboDisplayFormat = 10;
+  listing.ListWords();
+  const std::string summary = "There are 3 phrases with 2 to 3 words which occur at least twice.\r\n\r\n";
+  EXPECT_EQ(ReadBytes(out), "Folder: /home/user/corpus\r\n4 files (in 1 folder) were scanned.\r\n" + summary +
+                                "Phrase\t\t    Freq\t Files\tFile freq\r\n"
+                                "blue sky\t\t       3\t       2\t0.500\r\n"
+                                "red wine\t\t       3\t       2\t0.500\r\n"
+                                "green tea\t\t       2\t       1\t0.250\r\n");
+  EXPECT_EQ(Box(), DecodeUtf8("4 files (in 1 folder) were scanned.\r\n" + summary +
+                              "Phrase          Freq  Files   File freq\r\n"
+                              "blue sky           3     2    0.500\r\n"
+                              "red wine           3     2    0.500\r\n"
+                              "green tea          2     1    0.250\r\n"));
+  EXPECT_FLOAT_EQ(engine.table.FileFraction(engine.table.Find(U"red wine")), 0.5f);
+  EXPECT_FLOAT_EQ(engine.table.FileFraction(engine.table.Find(U"green tea")), 0.25f);
+}
+
 // Phrases of 98 characters: 21 of them as comma-list items pass the
 // window buffer's 2048 characters exactly with the last item.
 std::vector<Counted> LongPhrases(int n) {
