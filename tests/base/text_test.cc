@@ -26,6 +26,29 @@ TEST(Windows1252, MapsTheHighBytesAndTheUndefinedOnes) {
   }
 }
 
+TEST(Windows1252, DecodingIntoATextReplacesWhatItHeld) {
+  struct Case {
+    Text before;
+    std::string bytes;
+    Text after;
+  };
+  const Case kCases[] = {
+      {U"a much longer text than the line", "line", U"line"},
+      {U"", "", U""},
+      {U"x", "", U""},
+      // High bytes in the first, the middle and the last of several blocks.
+      {U"", "\x80" "bcdefghijklmnopqrstuvwxyz", U"\u20AC" "bcdefghijklmnopqrstuvwxyz"},
+      {U"old", "abcdefghijklmnop\x9Frstuvwxyz", U"abcdefghijklmnop\u0178rstuvwxyz"},
+      {U"old", "abcdefghijklmnopqrstuvwxyz01234\xE9", U"abcdefghijklmnopqrstuvwxyz01234\u00E9"},
+  };
+  for (const Case& c : kCases) {
+    Text text = c.before;
+    DecodeWindows1252Into(c.bytes, text);
+    EXPECT_EQ(text, c.after) << c.bytes;
+    EXPECT_EQ(text, DecodeWindows1252(c.bytes)) << c.bytes;
+  }
+}
+
 TEST(Windows1252, WritesQuestionMarkForWhatItCannotHold) {
   EXPECT_EQ(EncodeWindows1252(U"a\u4E2Db\U0001F600\u0085"), "a?b??");
 }

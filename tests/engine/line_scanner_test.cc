@@ -99,6 +99,31 @@ TEST(ScanLine, ReadingWordListsTakesEveryExtraCharacter) {
             (Words{"3rd", "a", "b", "co-op", "o'clock", "the", "un~able", "x"}));
 }
 
+TEST(ScanLine, CleaningStepsFindTheirCharactersAnywhereInALongLine) {
+  // Each character to clean in turn at every position of a line longer than
+  // the blocks that lines are searched in.
+  const Text plain = U"abcdefghijklmnopqrstuvwxyz";
+  for (size_t at = 0; at < plain.size(); ++at) {
+    Text line = plain;
+    line[at] = U'\b';
+    Text without = plain;
+    without.erase(at, 1);
+    EXPECT_EQ(CountEngine::PrepareLine(line, true), without) << at;
+    line[at] = U'\u00A0';
+    Text blank = plain;
+    blank[at] = U' ';
+    EXPECT_EQ(CountEngine::PrepareLine(line, true), blank) << at;
+    if (at + 1 < plain.size()) {
+      line = plain;
+      line[at] = line[at + 1] = U'-';
+      Text replaced = plain;
+      if (at >= 2) replaced[at] = replaced[at + 1] = U' ';
+      else replaced[at] = replaced[at + 1] = U'-';
+      EXPECT_EQ(CountEngine::ReplaceDoubleHyphens(line), replaced) << at;
+    }
+  }
+}
+
 TEST(ScanLine, CleaningSteps) {
   EXPECT_EQ(U8(CountEngine::PrepareLine(U"a\r\nb\tc\bd", true)), "a b\tcd");
   EXPECT_EQ(U8(CountEngine::PrepareLine(U"a\r\nb\tc", false)), "a b c");
@@ -106,6 +131,9 @@ TEST(ScanLine, CleaningSteps) {
   EXPECT_EQ(U8(CountEngine::DecodeCharacterEntities(
                 U"&quot;x&quot; &Auml;&szlig; &unknown; &amp;amp; &nbsp;")),
             "\"x\" \u00C4\u00DF &unknown; &amp;  ");
+  // An "&" that starts no entity is passed over up to the next ";".
+  EXPECT_EQ(U8(CountEngine::DecodeCharacterEntities(U"a & b; &amp; &a&amp; x&amp;y&eacute; &nbsp")),
+            "a & b; & &a&amp; x&y\u00E9 &nbsp");
   struct Case {
     const char* text;
     int length;

@@ -124,6 +124,11 @@ TEST(DoItFromFile, LineEndsEncodingsAndLabels) {
       // Blank lines and lines of blanks and controls are never scanned.
       {"blank.txt", "one two\r\n \t \r\n\r\nthree\r\n", false, {{"one two", 1}, {"two three", 1}}, U""},
       {"caps.txt", "One TWO\r\n", false, {{"one two", 1}}, U""},
+      // Capitals lowered in runs of ASCII and one by one after an accented one.
+      {"accents.txt", "ABCDEFGH \xC9T\xC9 ABCDEFGH \xC0 \x8A\r\n", false,
+       {{"abcdefgh \xC3\xA9t\xC3\xA9", 1}, {"\xC3\xA9t\xC3\xA9 abcdefgh", 1}, {"abcdefgh \xC3\xA0", 1},
+        {"\xC3\xA0 \xC5\xA1", 1}},
+       U""},
       {"utf8.txt", "caf\xC3\xA9 \xE2\x80\x9Cnoir\xE2\x80\x9D\n", true, {{"café noir", 1}},
        U"This is a UTF-8 text file."},
   };

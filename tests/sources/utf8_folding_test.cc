@@ -19,6 +19,7 @@ TEST(DecodeUtf8Letters, FoldsTheLatinOneRange) {
       {"\xC3" "A then \xC3\xBC", "\xC3" "A then \xFC"},  // a lone C3 stays, the rest is decoded
       {"\xC3\x80\xC3\xBF", "\xC0\xFF"},
       {"\xC3\x83\xC2\xA9", "\xC3\xA9"},  // decoded letters are not decoded again
+      {"\xC3\xC3\xA9\xC3\x83\xA9", "\xC3\xE9\xC3\xA9"},
       {"\xC4\x8D" "e\xC4\x8D", "cec"},
       {"end \xC3", "end \xC3"},
       {"\xC2", "\xC2"},
