@@ -115,6 +115,10 @@ void Listing::DisplayNextLine(int32_t i) {
     // The comma list has no header and no preamble.
     if (format == kCommaListFormat) return;
   } else {
+    // An entry that the box would drop is not read at all, once nothing else
+    // depends on it (see RunListing).
+    if (skipWhenBoxFull_ && (!filter.blnFilterActive || filter.blnFilterWordFound) && box_->TakesNoMore())
+      return;
     const bool withFiles = format == kPhraseBlockFormat || format == kPhraseBlockWithFrequenciesFormat;
     if (!ReadEntry(i, withFiles)) return;
     const float stored = fraction_;
@@ -232,6 +236,12 @@ void Listing::RunListing(bool alphabetical) {
   const FileNameList& names = engine_.fileNameList;
   layout.ComputeColumnWidths(options, facts, [&names](int32_t n) { return names.Path(n); });
   commaItemWritten_ = false;
+  // Once the window's box takes no more, the window's entries show nothing,
+  // except in two cases: the files column stores the file fraction it
+  // shows, and an alphabetical comma list ends according to where its last
+  // item stands in the window buffer.
+  skipWhenBoxFull_ = !blnOutputFile && !(options.displayFormat == kFileListFormat && options.sortByNumberOfFiles) &&
+                     !(alphabetical && options.displayFormat == kCommaListFormat);
   DisplayNextLine(0);
 
   box_->SetText(strOutput_);

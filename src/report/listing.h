@@ -156,6 +156,7 @@ class Listing {
   ListedEntries listed_;
   ListedEntries::Entry keeping_;
   bool keepPending_ = false;
+  bool skipWhenBoxFull_ = false;
   OutputFileWriter file_;
   bool fileFailed_ = false;
   bool commaItemWritten_ = false;

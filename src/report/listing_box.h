@@ -31,6 +31,8 @@ class ListingBox {
   virtual void ClearOutputBox() = 0;
   virtual bool OutputWindowFull() const = 0;
   virtual void SetOutputWindowFull(bool full) = 0;
+  // True while AppendText drops whatever it is given.
+  virtual bool TakesNoMore() const { return false; }
 };
 
 // The engine's output box. Text beyond the box's capacity is dropped, as the
@@ -46,6 +48,7 @@ class WindowListingBox : public ListingBox {
   void ClearOutputBox() override { box_.ClearOutputBox(); }
   bool OutputWindowFull() const override { return box_.blnOutputWindowFull; }
   void SetOutputWindowFull(bool full) override { box_.blnOutputWindowFull = full; }
+  bool TakesNoMore() const override { return box_.length() >= OutputBox::kBoxCapacity; }
 
  private:
   OutputBox& box_;

@@ -494,6 +494,39 @@ TEST_F(ListingTest, AFullWindowIsReported) {
   EXPECT_GT(unlimited.text().size(), 100000u);
 }
 
+// Items of 15 characters with their ", ": the box's capacity ends right
+// after one, and the list's last ", " is the one the box holds last.
+TEST_F(ListingTest, AFullWindowEndingOnACommaListItem) {
+  std::vector<Counted> many;
+  std::vector<Text> texts;
+  for (int k = 0; k < 5000; ++k) texts.push_back(U"phrase " + IntegerText(100000 + k));
+  for (const Text& t : texts) many.push_back({t.c_str(), 2});
+  CountList(many);
+  listing.settings.cboDisplayFormat = 9;
+  listing.settings.cboWordOrder = 1;
+  listing.ListWords();
+  Text list;
+  for (const Text& t : texts) list += t + U", ";
+  ASSERT_EQ(OutputBox::kBoxCapacity % 15, 0);
+  EXPECT_EQ(Box(), list.substr(0, OutputBox::kBoxCapacity - 2 - 32) + U"\r\n\r\n" + catalogue.Get(93));
+}
+
+TEST_F(ListingTest, AFullWindowStillStoresTheFileFractionOfEveryEntry) {
+  std::vector<Counted> many;
+  std::vector<Text> texts;
+  for (int k = 0; k < 4000; ++k) texts.push_back(U"phrase number " + IntegerText(100000 + k));
+  for (const Text& t : texts) many.push_back({t.c_str(), 2});
+  engine.settings.chkSortByNumberOfFiles = true;
+  CountList(many);
+  listing.settings.source = ReportSource::kFolder;
+  listing.folder = {2, 1};
+  listing.settings.cboDisplayFormat = 10;
+  listing.ListWords();
+  ASSERT_EQ(frontEnd.messages.size(), 1u);
+  EXPECT_EQ(frontEnd.messages[0].title, catalogue.Get(93));
+  for (const Text& t : texts) EXPECT_FLOAT_EQ(engine.table.FileFraction(engine.table.Find(t)), 0.5f) << EncodeUtf8(t);
+}
+
 TEST_F(ListingTest, StopRequests) {
   ScratchDir scratch;
   fs::path out = scratch.path() / "out.txt";
