@@ -115,10 +115,7 @@ void Listing::DisplayNextLine(int32_t i) {
     // The comma list has no header and no preamble.
     if (format == kCommaListFormat) return;
   } else {
-    // An entry that the box would drop is not read at all, once nothing else
-    // depends on it (see RunListing).
-    if (skipWhenBoxFull_ && (!filter.blnFilterActive || filter.blnFilterWordFound) && box_->TakesNoMore())
-      return;
+    if (BoxDropsEntries()) return;
     const bool withFiles = format == kPhraseBlockFormat || format == kPhraseBlockWithFrequenciesFormat;
     if (!ReadEntry(i, withFiles)) return;
     const float stored = fraction_;
@@ -162,6 +159,10 @@ void Listing::DisplayNextLine(int32_t i) {
     box_->AppendText(strOutput_);
     strOutput_.clear();
   }
+}
+
+bool Listing::BoxDropsEntries() const {
+  return skipWhenBoxFull_ && (!filter.blnFilterActive || filter.blnFilterWordFound) && box_->TakesNoMore();
 }
 
 bool Listing::ReadEntry(int32_t i, bool withFiles) {
@@ -256,7 +257,7 @@ void Listing::RunListing(bool alphabetical) {
   const PhraseTable& table = engine_.table;
   if (alphabetical) {
     for (int32_t i = 1; i <= table.size() && !fileFailed_; ++i) {
-      if (table.Listed(i)) DisplayNextLine(i);
+      if (!BoxDropsEntries() && table.Listed(i)) DisplayNextLine(i);
       if (StopRequested()) break;
     }
   } else {

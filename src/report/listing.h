@@ -133,6 +133,9 @@ class Listing {
   // entries the file's listing kept when it listed the same one, else from
   // the table. False when the filter refuses the phrase.
   bool ReadEntry(int32_t i, bool withFiles);
+  // True when the window's box would drop the entry now listed and nothing
+  // else depends on it: it is then not read at all (see RunListing).
+  bool BoxDropsEntries() const;
   // The next position in the frequency chain.
   int32_t NextListed(int32_t i);
   Text HeaderPreamble() const;
