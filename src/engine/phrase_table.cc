@@ -721,18 +721,25 @@ void PhraseTable::PrepareWord(uint32_t w) {
 }
 
 void PhraseTable::PrepareWordsOf(const std::vector<uint32_t>& phrases) {
+  std::vector<uint8_t> wanted(words_.size(), 0);
+  for (uint32_t v : phrases)
+    for (uint32_t u = v; u != kRootNode; u = nodes_[u].parent) wanted[nodes_[u].word] = 1;
+  std::vector<uint32_t> todo;
+  for (uint32_t w = 0; w < wanted.size(); ++w)
+    if (wanted[w]) todo.push_back(w);
+  PrepareWords(todo);
+}
+
+void PhraseTable::PrepareWords(const std::vector<uint32_t>& words) {
   if (prepared_.size() < words_.size()) {
     prepared_.resize(words_.size(), 0);
     heads_.resize(words_.size());
     tails_.resize(words_.size());
     inner_.resize(words_.size());
   }
-  std::vector<uint8_t> wanted(words_.size(), 0);
-  for (uint32_t v : phrases)
-    for (uint32_t u = v; u != kRootNode; u = nodes_[u].parent) wanted[nodes_[u].word] = 1;
   std::vector<uint32_t> todo;
-  for (uint32_t w = 0; w < wanted.size(); ++w)
-    if (wanted[w] && !(prepared_[w] & 1)) todo.push_back(w);
+  for (uint32_t w : words)
+    if (!(prepared_[w] & 1)) todo.push_back(w);
   // Each word's heads and tails are its own entries: the words may be
   // prepared side by side.
   ParallelRanges(todo.size(), 64, 4096, [&](size_t first, size_t last) {
@@ -796,7 +803,8 @@ bool IsProperSuffix(const Text& a, const Text& b) {
 
 }  // namespace
 
-void PhraseTable::MarkInsideWholePhrases(std::vector<uint8_t>& redundant) {
+void PhraseTable::MarkInsideWholePhrases(std::vector<uint8_t>& redundant,
+                                         const std::vector<uint32_t>& listed) {
   // A phrase p that lies inside the whole of a listed phrase s of the same
   // frequency, but begins inside s's first word or ends inside its last:
   // - p ends inside: p and s are children of one node, and p's last word is
@@ -807,14 +815,18 @@ void PhraseTable::MarkInsideWholePhrases(std::vector<uint8_t>& redundant) {
   //   p and s without their last words when p also ends inside.
   size_t count = nodes_.size();
   std::vector<uint32_t> parent(count), word(count), firstWord(count, kNoNode), link(count);
-  for (size_t v = 0; v < count; ++v) {
-    parent[v] = nodes_[v].parent;
-    word[v] = nodes_[v].word;
-  }
+  OnAllCores(count, [&](size_t first, size_t last) {
+    for (size_t v = first; v < last; ++v) {
+      parent[v] = nodes_[v].parent;
+      word[v] = nodes_[v].word;
+      if (v > 0) link[v] = FindSuffixLink(static_cast<uint32_t>(v));
+    }
+  });
   for (size_t v = 1; v < count; ++v) {
     firstWord[v] = parent[v] == kRootNode ? word[v] : firstWord[parent[v]];
-    link[v] = SuffixLink(static_cast<uint32_t>(v));
+    suflinks_[v] = link[v];
   }
+  PrepareWordsOf(listed);
   std::vector<uint32_t> textRank = TextRanks();
   auto reversed = [&](uint32_t a, uint32_t b) {
     return std::lexicographical_compare(words_[a].rbegin(), words_[a].rend(), words_[b].rbegin(),
@@ -822,28 +834,32 @@ void PhraseTable::MarkInsideWholePhrases(std::vector<uint8_t>& redundant) {
   };
   std::vector<uint32_t> tailRank = DenseRanks(
       words_.size(), reversed, [&](uint32_t a, uint32_t b) { return words_[a] == words_[b]; });
+  // The passes below run on all cores; two may mark the same phrase.
   auto markIfSame = [&](uint32_t p, int32_t frequency) {
     if (p == kNoNode) return;
     const Node& n = nodes_[p];
-    if (n.listed && n.frequency == frequency) redundant[p] = 1;
+    if (n.listed && n.frequency == frequency)
+      std::atomic_ref<uint8_t>(redundant[p]).store(1, std::memory_order_relaxed);
   };
 
   // Children of every node in text order of their words.
   ChildLists children = BuildChildLists(parent, word, textRank);
-  std::vector<uint32_t> stack;
-  for (size_t q = 0; q < count; ++q) {
-    uint32_t first = children.start[q], last = children.start[q + 1];
-    if (last - first < 2) continue;
-    stack.clear();
-    for (uint32_t k = first; k < last; ++k) {
-      uint32_t c = children.child[k];
-      const Text& w = words_[word[c]];
-      while (!stack.empty() && !IsProperPrefix(words_[word[stack.back()]], w)) stack.pop_back();
-      if (nodes_[c].listed)
-        for (uint32_t e : stack) markIfSame(e, nodes_[c].frequency);
-      stack.push_back(c);
+  OnAllCores(count, [&](size_t from, size_t to) {
+    std::vector<uint32_t> stack;
+    for (size_t q = from; q < to; ++q) {
+      uint32_t first = children.start[q], last = children.start[q + 1];
+      if (last - first < 2) continue;
+      stack.clear();
+      for (uint32_t k = first; k < last; ++k) {
+        uint32_t c = children.child[k];
+        const Text& w = words_[word[c]];
+        while (!stack.empty() && !IsProperPrefix(words_[word[stack.back()]], w)) stack.pop_back();
+        if (nodes_[c].listed)
+          for (uint32_t e : stack) markIfSame(e, nodes_[c].frequency);
+        stack.push_back(c);
+      }
     }
-  }
+  });
 
   // Nodes grouped by their suffix link, in text order of their reversed
   // first words.
@@ -857,32 +873,34 @@ void PhraseTable::MarkInsideWholePhrases(std::vector<uint8_t>& redundant) {
     for (size_t v = 1; v < count; ++v)
       if (link[v] != kNoNode) members[fill[link[v]]++] = static_cast<uint32_t>(v);
   }
-  for (size_t g = 0; g < count; ++g) {
-    uint32_t first = groupStart[g], last = groupStart[g + 1];
-    if (last - first < 2) continue;
-    std::sort(members.begin() + first, members.begin() + last,
-              [&](uint32_t a, uint32_t b) { return tailRank[firstWord[a]] < tailRank[firstWord[b]]; });
-    stack.clear();
-    for (uint32_t k = first; k < last; ++k) {
-      uint32_t y = members[k];
-      const Text& w = words_[firstWord[y]];
-      while (!stack.empty() && !IsProperSuffix(words_[firstWord[stack.back()]], w)) stack.pop_back();
-      if (!stack.empty()) {
-        // p begins inside s = y.
-        if (nodes_[y].listed)
-          for (uint32_t x : stack) markIfSame(x, nodes_[y].frequency);
-        // p begins inside and ends inside s, a child of y.
-        for (uint32_t ck = children.start[y]; ck < children.start[y + 1]; ++ck) {
-          uint32_t c = children.child[ck];
-          if (!nodes_[c].listed) continue;
-          PrepareWord(word[c]);
-          for (uint32_t h : heads_[word[c]])
-            for (uint32_t x : stack) markIfSame(FindChildNode(x, h), nodes_[c].frequency);
+  OnAllCores(count, [&](size_t from, size_t to) {
+    std::vector<uint32_t> stack;
+    for (size_t g = from; g < to; ++g) {
+      uint32_t first = groupStart[g], last = groupStart[g + 1];
+      if (last - first < 2) continue;
+      std::sort(members.begin() + first, members.begin() + last,
+                [&](uint32_t a, uint32_t b) { return tailRank[firstWord[a]] < tailRank[firstWord[b]]; });
+      stack.clear();
+      for (uint32_t k = first; k < last; ++k) {
+        uint32_t y = members[k];
+        const Text& w = words_[firstWord[y]];
+        while (!stack.empty() && !IsProperSuffix(words_[firstWord[stack.back()]], w)) stack.pop_back();
+        if (!stack.empty()) {
+          // p begins inside s = y.
+          if (nodes_[y].listed)
+            for (uint32_t x : stack) markIfSame(x, nodes_[y].frequency);
+          // p begins inside and ends inside s, a child of y.
+          for (uint32_t ck = children.start[y]; ck < children.start[y + 1]; ++ck) {
+            uint32_t c = children.child[ck];
+            if (!nodes_[c].listed) continue;
+              for (uint32_t h : heads_[word[c]])
+              for (uint32_t x : stack) markIfSame(FindChildNode(x, h), nodes_[c].frequency);
+          }
         }
+        stack.push_back(y);
       }
-      stack.push_back(y);
     }
-  }
+  });
 }
 
 // Marks the phrases inside listed phrase `self` that it makes redundant,
@@ -978,7 +996,7 @@ bool PhraseTable::ExcludeRedundantSubphrases(const std::function<bool()>& yieldA
   // they pay when most records are listed, else each phrase looks itself.
   const size_t listedCount = listed.size();
   const bool wholePasses = nested && listedCount * 4 >= recordNodes_.size();
-  if (wholePasses) MarkInsideWholePhrases(redundant);
+  if (wholePasses) MarkInsideWholePhrases(redundant, listed);
   std::vector<uint32_t> s, prefix;
   if (!nested) {
     for (uint32_t self : listed) {

@@ -278,7 +278,8 @@ class PhraseTable {
   // in moreFiles_: the second form then returns true with that entry.
   void AddFileOccurrence(Node& node, int32_t fileNumber);
   static bool AddFileOccurrence(Node& node, int32_t fileNumber, FileCount& earlier);
-  void MarkInsideWholePhrases(std::vector<uint8_t>& redundant);
+  // `listed`: the listed records.
+  void MarkInsideWholePhrases(std::vector<uint8_t>& redundant, const std::vector<uint32_t>& listed);
   void MarkGeneral(std::vector<uint8_t>& redundant, uint32_t self, std::vector<uint32_t>& words);
 
   // Interned words, found through an open-addressing index of their ids.
@@ -296,8 +297,9 @@ class PhraseTable {
   std::vector<uint8_t> prepared_;
   void PrepareWord(uint32_t w);
   void PrepareInner(uint32_t w);
-  // Prepares every word of the phrases of these nodes.
+  // Prepares every word of the phrases of these nodes, or these words.
   void PrepareWordsOf(const std::vector<uint32_t>& phrases);
+  void PrepareWords(const std::vector<uint32_t>& words);
   void MarkInsideNested(std::vector<uint8_t>& redundant, uint32_t self, bool wholePasses,
                         std::vector<uint32_t>& words, std::vector<uint32_t>& prefix) const;
 
