@@ -57,16 +57,20 @@ ChildLists BuildChildLists(const std::vector<uint32_t>& parent, const std::vecto
     lists.child[at] = static_cast<uint32_t>(v);
     childRank[at] = rank[word[v]];
   }
-  // Sort each list by its words' ranks, carrying the ranks along.
-  std::vector<std::pair<uint32_t, uint32_t>> scratch;
-  for (size_t v = 0; v < n; ++v) {
-    uint32_t first = lists.start[v], last = lists.start[v + 1];
-    if (last - first < 2) continue;
-    scratch.clear();
-    for (uint32_t k = first; k < last; ++k) scratch.push_back({childRank[k], lists.child[k]});
-    std::sort(scratch.begin(), scratch.end());
-    for (uint32_t k = first; k < last; ++k) lists.child[k] = scratch[k - first].second;
-  }
+  // Sort each list by its words' ranks, carrying the ranks along (a trie
+  // built in that order has its lists in order already).
+  OnAllCores(n, [&](size_t from, size_t to) {
+    std::vector<std::pair<uint32_t, uint32_t>> scratch;
+    for (size_t v = from; v < to; ++v) {
+      uint32_t first = lists.start[v], last = lists.start[v + 1];
+      if (last - first < 2) continue;
+      if (std::is_sorted(childRank.begin() + first, childRank.begin() + last)) continue;
+      scratch.clear();
+      for (uint32_t k = first; k < last; ++k) scratch.push_back({childRank[k], lists.child[k]});
+      std::sort(scratch.begin(), scratch.end());
+      for (uint32_t k = first; k < last; ++k) lists.child[k] = scratch[k - first].second;
+    }
+  });
   return lists;
 }
 
@@ -483,7 +487,7 @@ struct TrieShape {
 void PhraseTable::EnsureOrder() const {
   Settle();
   if (orderValid_) return;
-  if (numbering_ == Numbering::kTextOrder) {
+  if (NumberedInTextOrder()) {
     order_ = RecordsByNode();
     orderValid_ = true;
     rank_.clear();
@@ -622,7 +626,7 @@ void PhraseTable::SortPhrasesByKey() {
   // order is a pre-order walk too, over the trie of word keys.
   const std::vector<uint32_t>& keyRank = KeyRanks();
   const bool sharedWordKeys = sharedWordKeys_;
-  if (!sharedWordKeys && numbering_ == Numbering::kKeyOrder) {
+  if (!sharedWordKeys && NumberedInKeyOrder()) {
     // The nodes are numbered in that walk already.
     order_ = RecordsByNode();
     orderValid_ = true;

@@ -250,7 +250,14 @@ class PhraseTable {
   // The order in which the nodes are numbered, when the trie was built in
   // one go and no node was added since: a pre-order walk with each node's
   // children in text order of their words, or in key order.
-  enum class Numbering : uint8_t { kUnordered, kTextOrder, kKeyOrder };
+  // (Words whose keys are the words themselves put both in one order.)
+  enum class Numbering : uint8_t { kUnordered, kTextOrder, kKeyOrder, kTextAndKeyOrder };
+  bool NumberedInTextOrder() const {
+    return numbering_ == Numbering::kTextOrder || numbering_ == Numbering::kTextAndKeyOrder;
+  }
+  bool NumberedInKeyOrder() const {
+    return numbering_ == Numbering::kKeyOrder || numbering_ == Numbering::kTextAndKeyOrder;
+  }
   Numbering numbering_ = Numbering::kUnordered;
   // Ranks of the words in text order and in key order, equal keys sharing
   // a rank.

@@ -148,6 +148,9 @@ void PhraseTable::BuildFromLog(const std::vector<uint32_t>& words,
   // numbering is the final order; else in text order.
   std::vector<uint32_t> rank = KeyRanks();
   const bool sharedKeys = sharedWordKeys_;
+  bool keyOrderIsTextOrder = !sharedKeys;
+  for (size_t w = 0; w < words_.size() && keyOrderIsTextOrder; ++w)
+    keyOrderIsTextOrder = wordKeys_[w] == words_[w];
   if (sharedKeys) rank = TextRanks();
   LargeArray<uint32_t> r(n);
   for (size_t k = 0; k < n; ++k) r[k] = rank[words[k]];
@@ -362,7 +365,9 @@ void PhraseTable::BuildFromLog(const std::vector<uint32_t>& words,
     for (auto& [node, entry] : more) moreFiles_[node].push_back(entry);
   orderValid_ = recordNodes_.empty();
   order_.clear();
-  numbering_ = sharedKeys ? Numbering::kTextOrder : Numbering::kKeyOrder;
+  numbering_ = sharedKeys            ? Numbering::kTextOrder
+               : keyOrderIsTextOrder ? Numbering::kTextAndKeyOrder
+                                     : Numbering::kKeyOrder;
 }
 
 }  // namespace quenlark
