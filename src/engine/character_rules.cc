@@ -64,8 +64,7 @@ Text StripTrailingChars(TextView text, TextView set) {
 
 bool IsContractionStem(TextView word) {
   // Every stem has 3 to 7 letters and ends in "n".
-  if (word.size() < 3 || word.size() > 7 || (word.back() != U'n' && word.back() != U'N'))
-    return false;
+  if (!MayBeContractionStem(word)) return false;
   char32_t letters[7];
   for (size_t i = 0; i < word.size(); ++i) letters[i] = ToLowerChar(word[i]);
   const TextView lowered(letters, word.size());

@@ -15,6 +15,14 @@ namespace quenlark {
 extern const Text strAllPossibleExtraChars;        // "'0123456789-_@:/.\,()&"
 // Characters that may not begin a word and are trimmed from its end.
 extern const Text strProhibitedInitialOrFinalChars;  // "'.,()+-"
+// Whether `c` is one of strProhibitedInitialOrFinalChars, without a search:
+// the scanner asks it at the end of every word.
+constexpr bool IsProhibitedInitialOrFinalChar(char32_t c) {
+  switch (c) {
+    case U'\'': case U'.': case U',': case U'(': case U')': case U'+': case U'-': return true;
+    default: return false;
+  }
+}
 extern const Text kUpperAlphabet;  // letters tested for repetition
 extern const Text kFullAlphabet;   // upper alphabet followed by the small letters
 
@@ -43,6 +51,11 @@ Text StripTrailingChars(TextView text, TextView set);
 // True when the lower-cased word is one of the contraction stems (aren,
 // couldn, didn, doesn, hadn, hasn, isn, shouldn, wasn, weren, wouldn).
 bool IsContractionStem(TextView word);
+// Whether the word could be a contraction stem at all: 3 to 7 letters ending
+// in "n". Cheap; the scanner asks it before IsContractionStem.
+inline bool MayBeContractionStem(TextView word) {
+  return word.size() >= 3 && word.size() <= 7 && (word.back() == U'n' || word.back() == U'N');
+}
 
 // Case conversion: the accented capitals and small letters of the program's
 // tables, the platform's simple case mapping for the rest.

@@ -83,9 +83,10 @@ bool NeedsPreparing(char32_t c) { return c <= U'\r' || c == U'\u00A0'; }
 // character `test` accepts, or of the last few characters after the blocks.
 // A loop over a fixed block with no early exit is one that the compiler
 // turns into vector code; most lines hold no such character at all.
+constexpr size_t kBlock = 8;
+
 template <typename Test>
 size_t SkipBlocksWithout(const Text& line, size_t from, Test test) {
-  constexpr size_t kBlock = 8;
   const char32_t* text = line.data();
   size_t i = from;
   for (; i + kBlock <= line.size(); i += kBlock) {
@@ -119,14 +120,22 @@ void PrepareLineInPlace(Text& line, bool counting) {
 // the comment brackets "<!--" and "-->".
 void ReplaceDoubleHyphensInPlace(Text& line) {
   const size_t n = line.size();
-  for (size_t p = SkipBlocksWithout(line, 0, [](char32_t c) { return c == U'-'; }); p + 1 < n; ++p) {
-    if (line[p] != U'-' || line[p + 1] != U'-') continue;
-    // p is 0-based: positions 1 and 2 keep their hyphens.
-    if (p >= 2 && !StartsWith(line, p - 2, U"<!--") && !StartsWith(line, p, U"-->")) {
-      line[p] = U' ';
-      line[p + 1] = U' ';
+  auto isHyphen = [](char32_t c) { return c == U'-'; };
+  size_t p = 0;
+  while (p + 1 < n) {
+    // Past the blocks without a hyphen, then through the block with one;
+    // a pair may start at the block's last character.
+    p = SkipBlocksWithout(line, p, isHyphen);
+    const size_t blockEnd = std::min(n - 1, p + kBlock);
+    for (; p < blockEnd; ++p) {
+      if (line[p] != U'-' || line[p + 1] != U'-') continue;
+      // p is 0-based: positions 1 and 2 keep their hyphens.
+      if (p >= 2 && !StartsWith(line, p - 2, U"<!--") && !StartsWith(line, p, U"-->")) {
+        line[p] = U' ';
+        line[p + 1] = U' ';
+      }
+      ++p;  // the search goes on after the pair
     }
-    ++p;  // the search goes on after the pair
   }
 }
 
@@ -189,23 +198,10 @@ class WordBuffer {
   Text word_;
 };
 
-// Whether a character may not end a word (strProhibitedInitialOrFinalChars),
-// by a table for the ASCII characters that make up that set.
-bool EndsNoWord(char32_t c) {
-  static const std::array<bool, 128> ascii = [] {
-    std::array<bool, 128> table{};
-    for (char32_t p : strProhibitedInitialOrFinalChars)
-      if (p < 128) table[p] = true;
-    return table;
-  }();
-  if (c < 128) return ascii[c];
-  return strProhibitedInitialOrFinalChars.find(c) != Text::npos;
-}
-
 // The piece of a word that the apostrophe leaves of it's, don't and couldn't.
 bool IsContractionPiece(TextView word) {
   if (word.size() == 1) return word[0] == U's' || word[0] == U'S' || word[0] == U't' || word[0] == U'T';
-  return IsContractionStem(word);
+  return MayBeContractionStem(word) && IsContractionStem(word);
 }
 
 // The word at the scan position into `word` (emptied when there is none),
@@ -245,7 +241,7 @@ void TakeWord(RunState& st, const CountSettings& settings, const std::array<bool
       }
     }
   }
-  while (kept > 0 && EndsNoWord(text[start + kept - 1])) --kept;
+  while (kept > 0 && IsProhibitedInitialOrFinalChar(text[start + kept - 1])) --kept;
   if (!st.blnReadingWords && !settings.chkAllowWordsWithApostrophes &&
       IsContractionPiece(TextView(text + start, kept)))
     return;

@@ -10,6 +10,7 @@
 #include "sources/file_size.h"
 #include "sources/html_head.h"
 #include "sources/path_utilities.h"
+#include "sources/progress_bar_step.h"
 #include "sources/text_classification.h"
 #include "sources/text_file.h"
 #include "sources/text_sources.h"
@@ -421,6 +422,7 @@ std::int16_t TextSources::ReadFileLines(const Text& inputPath, std::int16_t line
     bool headDone = false;
     std::int64_t bytesRead = 0;
     Text lastBar;
+    std::int64_t lastStep = -1;
     Text line;
     // The line read before goes on in this one (a piece of a very long line).
     bool goesOn = false;
@@ -432,10 +434,14 @@ std::int16_t TextSources::ReadFileLines(const Text& inputPath, std::int16_t line
       goesOn = file.LineGoesOn();
       if (showProgress || (isDocx && walk.blnScanningFiles && length > kProgressFromFileSize)) {
         bytesRead += static_cast<std::int64_t>(line.size()) + 2;
-        Text bar = ProgressBarText(lineEndType, bytesRead, length);
-        if (bar != lastBar) {
-          labels.Set(StatusLabel::kTotalNumOccurrences, ProgressBarLabelState(bar));
-          lastBar = bar;
+        const std::int64_t step = ProgressBarStep(bytesRead, length);
+        if (step != lastStep) {
+          lastStep = step;
+          Text bar = ProgressBarText(lineEndType, bytesRead, length);
+          if (bar != lastBar) {
+            labels.Set(StatusLabel::kTotalNumOccurrences, ProgressBarLabelState(bar));
+            lastBar = bar;
+          }
         }
       }
       if (html && !headDone && ContainsIgnoringCase(line, U"<!DOCTYPE") && ContainsIgnoringCase(line, U"HTML")) {

@@ -40,6 +40,12 @@ TEST(CharacterRules, WordPredicates) {
   EXPECT_FALSE(IsSevenBitText(T("")));
 }
 
+TEST(CharacterRules, ProhibitedInitialOrFinalCharsAreTheSetsCharacters) {
+  for (char32_t c = 0; c < 0x3000; ++c)
+    EXPECT_EQ(IsProhibitedInitialOrFinalChar(c), strProhibitedInitialOrFinalChars.find(c) != Text::npos)
+        << static_cast<uint32_t>(c);
+}
+
 TEST(CharacterRules, ContractionStemsAreWholeStems) {
   for (const char* stem : {"couldn", "ISN", "wouldn", "aren"}) EXPECT_TRUE(IsContractionStem(T(stem))) << stem;
   // Ends of stems are words of their own (French "en", Dutch "n").
