@@ -14,10 +14,13 @@
 // - Phrase texts have their words joined by single blanks.
 //
 // Inside, phrases are held as chains of interned words in a trie (each node
-// one run of words, its parent the run without the last word), so a count
-// costs a few node visits per word; the table is put in order once, when it
-// is first read, and positions are only meaningful from then on. Find() is a
-// linear search, for tests and occasional use.
+// one run of words, its parent the run without the last word). A running
+// text is noted word by word (LogWord) and counted in one go when the table
+// is next read: one sort of the text's positions builds the trie in the
+// order of a walk through it, on all cores, so that the table is in order
+// almost for free. Phrases counted one at a time (Count, CountNode) visit a
+// few nodes each. Positions are only meaningful once the table is read.
+// Find() is a linear search, for tests and occasional use.
 #pragma once
 
 #include <cstdint>

@@ -200,7 +200,22 @@ void PhraseTable::BuildFromLog(const std::vector<uint32_t>& words,
     const size_t g = bySize[i];
     uint32_t first = groupStart[g], last = groupStart[g + 1];
     if (first == last) return;
-    std::sort(positions.begin() + first, positions.begin() + last, before);
+    if (last - first < 256) {
+      std::sort(positions.begin() + first, positions.begin() + last, before);
+    } else {
+      // A large group sorts on the ranks of its second and third words
+      // held beside each position, and reads the text only on ties.
+      std::vector<std::pair<uint64_t, uint32_t>> keyed(last - first);
+      for (uint32_t p = first; p < last; ++p) {
+        uint32_t at = positions[p], d = depth[at];
+        uint64_t second = d >= 2 ? r[at + 1] + uint64_t{1} : 0, third = d >= 3 ? r[at + 2] + uint64_t{1} : 0;
+        keyed[p - first] = {second << 32 | third, at};
+      }
+      std::sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : before(a.second, b.second);
+      });
+      for (uint32_t p = first; p < last; ++p) positions[p] = keyed[p - first].second;
+    }
     uint32_t children[kMaxLoggedLength + 2] = {};
     bool counted[kMaxLoggedLength + 2] = {};
     uint32_t made = 0, records = 0;
