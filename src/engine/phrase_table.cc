@@ -199,6 +199,7 @@ void PhraseTable::Reset() {
   keepWholeLog_ = false;
   distinctPhrases_.Clear();
   loggedPhrases_ = 0;
+  logEstimated_ = 0;
   numbering_ = Numbering::kUnordered;
   order_.clear();
   orderValid_ = true;

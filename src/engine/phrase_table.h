@@ -236,8 +236,12 @@ class PhraseTable {
   static constexpr size_t kLogChunk = size_t{1} << 20;
   // The text does not repeat itself: its words are kept to the end.
   bool keepWholeLog_ = false;
-  DistinctEstimate distinctPhrases_;
-  int64_t loggedPhrases_ = 0;
+  // The different phrases of the noted words, estimated when first asked,
+  // then kept up to date: up to word `logEstimated_`.
+  mutable DistinctEstimate distinctPhrases_;
+  mutable int64_t loggedPhrases_ = 0;
+  mutable size_t logEstimated_ = 0;
+  void EstimateLoggedPhrases() const;
   void ReplayLog(const std::vector<uint32_t>& words, const std::vector<uint32_t>& lengths,
                  const std::vector<int32_t>& files);
   // Counts the noted words: in one build when the trie is empty, else one

@@ -32,36 +32,48 @@ void PhraseTable::LogWord(uint32_t wordId, uint32_t countedLengths, int32_t file
   logWords_.push_back(wordId);
   logLengths_.push_back(countedLengths);
   logFiles_.push_back(fileNumber);
-  if (countedLengths != 0) {
-    // Each counted phrase's words, newest first, hashed for the estimate.
-    size_t end = logWords_.size();
-    int longest = 31 - std::countl_zero(countedLengths);
+  if (logWords_.size() - logCounted_ < kLogChunk || keepWholeLog_) return;
+  if (nodes_.size() == 1) {
+    EstimateLoggedPhrases();
+    if (distinctPhrases_.Estimate() * 8 > static_cast<double>(loggedPhrases_)) {
+      // Most phrases are new ones: the trie will be far larger than the words.
+      keepWholeLog_ = true;
+      return;
+    }
+  }
+  CountLoggedWords();
+}
+
+void PhraseTable::EstimateLoggedPhrases() const {
+  // Each counted phrase's words, newest first, hashed.
+  for (size_t k = std::max(logEstimated_, logCounted_); k < logWords_.size(); ++k) {
+    uint32_t counted = logLengths_[k];
+    if (counted == 0) continue;
+    int longest = 31 - std::countl_zero(counted);
     uint64_t hash = 0x9E3779B97F4A7C15ULL;
-    for (int length = 1; length <= longest && static_cast<size_t>(length) <= end; ++length) {
-      hash = Mix64(hash ^ logWords_[end - static_cast<size_t>(length)]);
-      if ((countedLengths >> length) & 1u) {
+    for (int length = 1; length <= longest && static_cast<size_t>(length) <= k + 1; ++length) {
+      hash = Mix64(hash ^ logWords_[k + 1 - static_cast<size_t>(length)]);
+      if ((counted >> length) & 1u) {
         distinctPhrases_.Add(hash);
         ++loggedPhrases_;
       }
     }
   }
-  if (logWords_.size() - logCounted_ < kLogChunk || keepWholeLog_) return;
-  if (nodes_.size() == 1 && distinctPhrases_.Estimate() * 8 > static_cast<double>(loggedPhrases_)) {
-    // Most phrases are new ones: the trie will be far larger than the words.
-    keepWholeLog_ = true;
-    return;
-  }
-  CountLoggedWords();
+  logEstimated_ = logWords_.size();
 }
 
 int32_t PhraseTable::DistinctPhrasesSoFar() const {
   int64_t records = static_cast<int64_t>(recordNodes_.size());
   if (logWords_.size() == logCounted_) return static_cast<int32_t>(records);
+  EstimateLoggedPhrases();
   int64_t estimate = std::llround(distinctPhrases_.Estimate());
   return static_cast<int32_t>(std::clamp<int64_t>(estimate, records, loggedPhrases_ + records));
 }
 
 void PhraseTable::CountLoggedWords() {
+  // The running figure covers the words about to be dropped once an
+  // estimate was asked for.
+  if (logEstimated_ > 0) EstimateLoggedPhrases();
   std::vector<uint32_t> words, lengths;
   std::vector<int32_t> files;
   words.swap(logWords_);
@@ -79,6 +91,7 @@ void PhraseTable::CountLoggedWords() {
   logLengths_.assign(keep, 0);
   logFiles_.assign(files.end() - static_cast<std::ptrdiff_t>(keep), files.end());
   logCounted_ = keep;
+  if (logEstimated_ > 0) logEstimated_ = keep;
 }
 
 void PhraseTable::ReplayLog(const std::vector<uint32_t>& words,
