@@ -4,10 +4,10 @@
 // and its figures from the table is most of what a listing costs.
 //
 // A recording keeps the entries in the order they were listed, up to a
-// bound on their number and on their characters. A replay hands an entry
-// back only while it is the next one kept and at the position asked for;
-// from the first entry that differs (or after the last one kept) the
-// listing reads the table as before, so a replay can never show another
+// bound on their number, their characters and their files. A replay hands
+// an entry back only while it is the next one kept and at the position
+// asked for; from the first entry that differs (or after the last one kept)
+// the listing reads the table as before, so a replay can never show another
 // phrase than the table holds at that position.
 #pragma once
 
