@@ -18,6 +18,7 @@ void ListedEntries::StartRecording(size_t expectedEntries) {
   Clear();
   entries_.reserve(std::min(expectedEntries, kMaxEntries));
   recording_ = true;
+  complete_ = true;
   replaying_ = false;
   replayAt_ = 0;
 }
@@ -36,6 +37,7 @@ void ListedEntries::Clear() {
   shownCharacters_ = 0;
   std::vector<FileCount>().swap(files_);
   recording_ = false;
+  complete_ = false;
   replaying_ = false;
   replayAt_ = 0;
 }
@@ -46,6 +48,7 @@ void ListedEntries::Keep(const Entry& entry, TextView phrase, const std::vector<
   if (entries_.size() >= kMaxEntries || characters_ + phrase.size() > kMaxCharacters ||
       files_.size() + fileEntries > kMaxFileEntries) {
     recording_ = false;
+    complete_ = false;
     return;
   }
   if (blocks_.empty() || blocks_.back().size() + phrase.size() > blocks_.back().capacity()) {

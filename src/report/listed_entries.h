@@ -65,6 +65,14 @@ class ListedEntries {
   bool ReplayNext(int32_t position, int32_t& next) const;
   // Ends the replay; the rest is read from the table.
   void EndReplay() { replaying_ = false; }
+  // Replay of a listing in table order: whether `position` is listed, known
+  // without the table while the recording kept every listed entry up to the
+  // end and the replay has not ended. False when the table must be asked.
+  bool ReplayKnowsListed(int32_t position, bool& listed) const {
+    if (!replaying_ || !complete_) return false;
+    listed = replayAt_ < entries_.size() && entries_[replayAt_].position == position;
+    return true;
+  }
 
   TextView Phrase(const Entry& entry) const {
     return TextView(blocks_[entry.textBlock].data() + entry.textStart, entry.textLength);
@@ -87,6 +95,7 @@ class ListedEntries {
   size_t shownCharacters_ = 0;
   std::vector<FileCount> files_;
   bool recording_ = false;
+  bool complete_ = false;  // no entry was left out for a bound
   bool replaying_ = false;
   size_t replayAt_ = 0;
 };

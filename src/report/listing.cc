@@ -206,6 +206,12 @@ bool Listing::ReadEntry(int32_t i, bool withFiles) {
   return true;
 }
 
+bool Listing::IsListed(int32_t i) const {
+  bool listed = false;
+  if (listed_.ReplayKnowsListed(i, listed)) return listed;
+  return engine_.table.Listed(i);
+}
+
 int32_t Listing::NextListed(int32_t i) {
   int32_t next = 0;
   if (listed_.ReplayNext(i, next)) return next;
@@ -257,7 +263,7 @@ void Listing::RunListing(bool alphabetical) {
   const PhraseTable& table = engine_.table;
   if (alphabetical) {
     for (int32_t i = 1; i <= table.size() && !fileFailed_; ++i) {
-      if (!BoxDropsEntries() && table.Listed(i)) DisplayNextLine(i);
+      if (!BoxDropsEntries() && IsListed(i)) DisplayNextLine(i);
       if (StopRequested()) break;
     }
   } else {

@@ -136,6 +136,8 @@ class Listing {
   // True when the window's box would drop the entry now listed and nothing
   // else depends on it: it is then not read at all (see RunListing).
   bool BoxDropsEntries() const;
+  // Whether the position holds a listed phrase (the alphabetical listing).
+  bool IsListed(int32_t i) const;
   // The next position in the frequency chain.
   int32_t NextListed(int32_t i);
   Text HeaderPreamble() const;

@@ -56,6 +56,27 @@ TEST(ListedEntries, AReplayHandsBackOnlyTheEntryKeptForThatPosition) {
   }
 }
 
+TEST(ListedEntries, ACompleteRecordingKnowsTheListedPositionsInTableOrder) {
+  ListedEntries entries;
+  entries.StartRecording(2);
+  entries.Keep(At(2), U"blue sky", nullptr);
+  entries.Keep(At(5), U"red wine", nullptr);
+  entries.StartReplay();
+  for (int32_t position = 1; position <= 7; ++position) {
+    bool listed = true;
+    ASSERT_TRUE(entries.ReplayKnowsListed(position, listed)) << position;
+    EXPECT_EQ(listed, position == 2 || position == 5) << position;
+    if (listed) {
+      ASSERT_NE(entries.Replay(position), nullptr) << position;
+    }
+  }
+  // A replay that went another way no longer knows.
+  entries.StartReplay();
+  EXPECT_EQ(entries.Replay(3), nullptr);
+  bool listed = false;
+  EXPECT_FALSE(entries.ReplayKnowsListed(4, listed));
+}
+
 TEST(ListedEntries, ARecordingStopsWholeAtItsBound) {
   // Phrases of 4096 characters: the characters' bound is reached first.
   const Text phrase(4096, U'x');
@@ -71,6 +92,9 @@ TEST(ListedEntries, ARecordingStopsWholeAtItsBound) {
   ASSERT_GT(kept, 1000);
   ASSERT_LT(kept, 5000);
   entries.StartReplay();
+  // Entries were left out: only the table knows which positions are listed.
+  bool listed = false;
+  EXPECT_FALSE(entries.ReplayKnowsListed(1, listed));
   for (int32_t position = 1; position <= kept; ++position) {
     const ListedEntries::Entry* entry = entries.Replay(position);
     ASSERT_NE(entry, nullptr) << position;
