@@ -1,0 +1,83 @@
+#include "engine/parallel_for.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace quenlark {
+
+namespace {
+
+struct PoolState {
+  std::mutex mutex;
+  std::condition_variable wake, finished;
+  std::vector<std::thread> threads;
+  const std::function<void()>* job = nullptr;
+  size_t tickets = 0;  // helpers still wanted for the current job
+  size_t running = 0;  // helpers inside the current job
+  std::atomic<bool> busy{false};
+
+  void Serve() {
+    std::unique_lock<std::mutex> lock(mutex);
+    for (;;) {
+      wake.wait(lock, [&] { return tickets > 0; });
+      --tickets;
+      ++running;
+      const std::function<void()>* work = job;
+      lock.unlock();
+      (*work)();
+      lock.lock();
+      if (--running == 0) finished.notify_all();
+    }
+  }
+};
+
+// Made once and never destroyed: its threads wait for work until the
+// program ends.
+PoolState& State() {
+  static PoolState* state = [] {
+    auto* s = new PoolState;
+    unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    for (unsigned t = 1; t < cores; ++t) {
+      s->threads.emplace_back([s] { s->Serve(); });
+      s->threads.back().detach();
+    }
+    return s;
+  }();
+  return *state;
+}
+
+}  // namespace
+
+WorkerPool& WorkerPool::Instance() {
+  static WorkerPool pool;
+  State();
+  return pool;
+}
+
+size_t WorkerPool::size() const { return State().threads.size(); }
+
+void WorkerPool::Run(size_t helpers, const std::function<void()>& work) {
+  PoolState& s = State();
+  if (s.busy.exchange(true)) {
+    work();
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.job = &work;
+    s.tickets = std::min(helpers, s.threads.size());
+  }
+  s.wake.notify_all();
+  work();
+  {
+    std::unique_lock<std::mutex> lock(s.mutex);
+    s.tickets = 0;
+    s.finished.wait(lock, [&] { return s.running == 0; });
+    s.job = nullptr;
+  }
+  s.busy.store(false);
+}
+
+}  // namespace quenlark
