@@ -203,14 +203,12 @@ Text TrimTrailingBlanks(TextView text) {
 
 Text TrimBlanks(TextView text) { return TrimLeadingBlanks(TrimTrailingBlanks(text)); }
 
-char32_t ToLowerChar(char32_t c) {
-  if (c < 0x80) return (c >= U'A' && c <= U'Z') ? c + 32 : c;
+char32_t ToLowerNonAscii(char32_t c) {
   if (c > 0x10FFFF) return c;
   return static_cast<char32_t>(u_tolower(static_cast<UChar32>(c)));
 }
 
-char32_t ToUpperChar(char32_t c) {
-  if (c < 0x80) return (c >= U'a' && c <= U'z') ? c - 32 : c;
+char32_t ToUpperNonAscii(char32_t c) {
   if (c > 0x10FFFF) return c;
   return static_cast<char32_t>(u_toupper(static_cast<UChar32>(c)));
 }

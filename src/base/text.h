@@ -58,8 +58,17 @@ Text TrimTrailingBlanks(TextView text);
 
 // The platform's standard lower- and upper-case conversion (Unicode simple
 // case mapping), character by character.
-char32_t ToLowerChar(char32_t c);
-char32_t ToUpperChar(char32_t c);
+// ASCII, most of every text, is converted here without a call.
+char32_t ToLowerNonAscii(char32_t c);
+char32_t ToUpperNonAscii(char32_t c);
+inline char32_t ToLowerChar(char32_t c) {
+  if (c < 0x80) return (c >= U'A' && c <= U'Z') ? c + 32 : c;
+  return ToLowerNonAscii(c);
+}
+inline char32_t ToUpperChar(char32_t c) {
+  if (c < 0x80) return (c >= U'a' && c <= U'z') ? c - 32 : c;
+  return ToUpperNonAscii(c);
+}
 Text ToLower(TextView text);
 Text ToUpper(TextView text);
 

@@ -285,9 +285,12 @@ int16_t CountEngine::FindCommentStart() const {
   const RunState& st = state;
   if (st.intNumCommentMarkers <= 0) return -1;
   size_t at = static_cast<size_t>(st.lngLP - 1);
+  if (at >= st.strLine.size()) return -1;
+  // Most positions begin no marker: their character begins none.
+  const char32_t c = st.strLine[at];
   for (int16_t i = 0; i < st.intNumCommentMarkers; ++i) {
     const Text& start = st.CommentStartMarkers[static_cast<size_t>(i)];
-    if (start.empty() || !StartsWith(st.strLine, at, start)) continue;
+    if (start.empty() || start[0] != c || !StartsWith(st.strLine, at, start)) continue;
     if (start == U"&" && st.CommentEndMarkers[static_cast<size_t>(i)] == U";" &&
         st.blnCharacterEntitiesPossible) {
       return EntityLength(TextView(st.strLine).substr(at)) > 0 ? i : -1;

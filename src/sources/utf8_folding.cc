@@ -1,5 +1,9 @@
 #include "sources/utf8_folding.h"
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
 namespace quenlark {
 namespace {
 
@@ -90,10 +94,25 @@ void NormalizeUtf8PunctuationInPlace(Text& line) {
     line.erase(first, 3);
     return;
   }
-  for (const Replacement& r : kTable) {
-    Text sequence{lead[0], lead[1], Char(r.x)};
-    ReplaceAll(line, sequence, r.text ? Text(r.text) : kPerMille);
+  // Every known sequence is replaced, in one pass: the replacements hold no
+  // E2 and no 80, so none of them makes a sequence with its neighbours.
+  Text out;
+  out.reserve(line.size());
+  const size_t n = line.size();
+  for (size_t p = 0; p < n;) {
+    if (line[p] == lead[0] && p + 2 < n && line[p + 1] == lead[1]) {
+      const Replacement* r = std::find_if(std::begin(kTable), std::end(kTable),
+                                          [&](const Replacement& e) { return Char(e.x) == line[p + 2]; });
+      if (r != std::end(kTable)) {
+        if (r->text) out += r->text;
+        else out += kPerMille;
+        p += 3;
+        continue;
+      }
+    }
+    out += line[p++];
   }
+  line = std::move(out);
 }
 
 }  // namespace quenlark

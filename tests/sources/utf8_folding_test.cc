@@ -37,6 +37,8 @@ TEST(NormalizeUtf8Punctuation, ReplacesGeneralPunctuation) {
       {"it\xE2\x80\x99s \xE2\x80\x98q\xE2\x80\x99", "it's 'q'"},
       {"1\xE2\x80\x93" "2 \xE2\x80\xA6 \xE2\x80\xA2 \xE2\x80\xB9\xE2\x80\xBA", "1-2 ...  .  <>"},
       {"\xE2\x80\x95\xE2\x80\x96\xE2\x80\x97", "--|\x89"},
+      {"\xE2\x80\x94\xE2\x80\x94", " --  -- "},
+      {"\xE2\xE2\x80\x93\x80x \xE2\x80\xAF", "\xE2-\x80x \xE2\x80\xAF"},  // a later unknown one stays
       // The first sequence is unknown: only it is deleted, later ones stay.
       {"a\xE2\x80\xAF" "b\xE2\x80\x94", "ab\xE2\x80\x94"},
       // Cut short by the end of the line.
