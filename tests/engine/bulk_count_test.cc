@@ -93,6 +93,7 @@ Counted Count(const Shape& shape, const std::vector<std::string>& pieces, bool r
 TEST(BulkCount, SameTableInOneGoAsOnePhraseAtATime) {
   const Shape kShapes[] = {
       {"phrases of 2 to 6 words", 2, 6, 2, false, 1},
+      {"every phrase listed", 2, 5, 1, false, 1},
       {"single words too, case significant", 1, 4, 1, true, 1},
       {"long phrases in several files", 3, 9, 2, false, 7},
   };
