@@ -369,6 +369,20 @@ void CountEngine::RefreshWordTables() {
   wordTablesValid_ = true;
 }
 
+void CountEngine::DeliverWord(const Text& word) {
+  if (state.blnReadingWords) {
+    AddWordToList(word);
+    return;
+  }
+  ++state.lngTotalNumOccurrences;
+  if (settings.blnStripPhrases) {
+    // A word to ignore is dropped before phrase assembly.
+    if (!StripPhrase(word).empty()) GetWords2(word);
+  } else {
+    GetWords2(word);
+  }
+}
+
 void CountEngine::ScanText(TextView text) {
   state.strLine.assign(text);
   state.strLine += U' ';
@@ -430,20 +444,6 @@ void CountEngine::ScanLine() {
       if (next >= size) return;
       st.lngLP = static_cast<int32_t>(next) + 1;
     }
-  }
-}
-
-void CountEngine::DeliverWord(const Text& word) {
-  if (state.blnReadingWords) {
-    AddWordToList(word);
-    return;
-  }
-  ++state.lngTotalNumOccurrences;
-  if (settings.blnStripPhrases) {
-    // A word to ignore is dropped before phrase assembly.
-    if (!StripPhrase(word).empty()) GetWords2(word);
-  } else {
-    GetWords2(word);
   }
 }
 
