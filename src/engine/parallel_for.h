@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <cstddef>
 #include <functional>
 
@@ -53,6 +54,26 @@ void ParallelRanges(size_t count, size_t pieces, size_t serialBelow, Range range
   }
   pieces = std::max<size_t>(1, std::min(pieces, count));
   ParallelFor(pieces, [&](size_t p) { range(count * p / pieces, count * (p + 1) / pieces); });
+}
+
+// Sorts [first, last) by `less` on all cores: pieces sorted side by side,
+// then merged pairwise. Elements that are equal by `less` may end in any
+// order, as with std::sort.
+template <typename Iterator, typename Less>
+void ParallelSort(Iterator first, Iterator last, Less less) {
+  const size_t count = static_cast<size_t>(last - first);
+  const size_t pieces = 16;
+  if (count < (size_t{1} << 14)) {
+    std::sort(first, last, less);
+    return;
+  }
+  auto at = [&](size_t piece) { return first + static_cast<std::ptrdiff_t>(count * piece / pieces); };
+  ParallelFor(pieces, [&](size_t p) { std::sort(at(p), at(p + 1), less); });
+  for (size_t width = 1; width < pieces; width *= 2)
+    ParallelFor(pieces / (2 * width), [&](size_t k) {
+      size_t a = 2 * k * width;
+      std::inplace_merge(at(a), at(a + width), at(a + 2 * width), less);
+    });
 }
 
 }  // namespace quenlark

@@ -112,7 +112,7 @@ template <typename Less, typename Equal>
 std::vector<uint32_t> DenseRanks(size_t count, Less less, Equal equal) {
   std::vector<uint32_t> ids(count);
   std::iota(ids.begin(), ids.end(), 0u);
-  std::sort(ids.begin(), ids.end(), less);
+  ParallelSort(ids.begin(), ids.end(), less);
   std::vector<uint32_t> rank(count);
   uint32_t r = 0;
   for (size_t k = 0; k < ids.size(); ++k) {
@@ -203,10 +203,7 @@ void PhraseTable::Reset() {
   numbering_ = Numbering::kUnordered;
   order_.clear();
   orderValid_ = true;
-  rank_.clear();
-  next_.clear();
-  fileFraction_.clear();
-  listedAt_.clear();
+  ClearPositionFields();
 }
 
 namespace {
@@ -491,10 +488,7 @@ void PhraseTable::EnsureOrder() const {
   if (NumberedInTextOrder()) {
     order_ = RecordsByNode();
     orderValid_ = true;
-    rank_.clear();
-    next_.clear();
-    fileFraction_.clear();
-    listedAt_.clear();
+    ClearPositionFields();
     return;
   }
   // Ascending ordinal order of the phrase text is the pre-order of the trie
@@ -512,10 +506,7 @@ void PhraseTable::EnsureOrder() const {
   ChildLists lists = BuildChildLists(shape.parent, shape.word, rank);
   order_ = CountedInPreOrder(PreOrderPositions(lists, shape.parent), recordNodes_);
   orderValid_ = true;
-  rank_.clear();
-  next_.clear();
-  fileFraction_.clear();
-  listedAt_.clear();
+  ClearPositionFields();
 }
 
 uint32_t PhraseTable::NodeAt(int32_t i) const {
@@ -533,8 +524,22 @@ typename Array::value_type ByPosition(const Array& values, int32_t i) {
 
 }  // namespace
 
-Text PhraseTable::Phrase(int32_t i) const { return NodeText(NodeAt(i)); }
-void PhraseTable::PhraseInto(int32_t i, Text& out) const { NodeTextInto(NodeAt(i), out); }
+Text PhraseTable::Phrase(int32_t i) const {
+  Text text;
+  PhraseInto(i, text);
+  return text;
+}
+void PhraseTable::PhraseInto(int32_t i, Text& out) const {
+  EnsureOrder();
+  size_t p = static_cast<size_t>(i - 1);
+  if (!chainTextStart_.empty() && p < rank_.size() && rank_[p] > 0) {
+    size_t k = static_cast<size_t>(rank_[p] - 1);
+    out.assign(chainText_.begin() + static_cast<std::ptrdiff_t>(chainTextStart_[k]),
+               chainText_.begin() + static_cast<std::ptrdiff_t>(chainTextStart_[k + 1]));
+    return;
+  }
+  NodeTextInto(NodeAt(i), out);
+}
 Text PhraseTable::SortKey(int32_t i) const { return SortKeyOf(Phrase(i)); }
 int32_t PhraseTable::Frequency(int32_t i) const { return nodes_[NodeAt(i)].frequency; }
 bool PhraseTable::Listed(int32_t i) const {
@@ -631,10 +636,7 @@ void PhraseTable::SortPhrasesByKey() {
     // The nodes are numbered in that walk already.
     order_ = RecordsByNode();
     orderValid_ = true;
-    rank_.clear();
-    next_.clear();
-    fileFraction_.clear();
-    listedAt_.clear();
+    ClearPositionFields();
     return;
   }
   TrieShape shape;
@@ -690,10 +692,7 @@ void PhraseTable::SortPhrasesByKey() {
         QuickSortByKey(keys, order_, 0, static_cast<int64_t>(order_.size()) - 1);
     }
   }
-  rank_.clear();
-  next_.clear();
-  fileFraction_.clear();
-  listedAt_.clear();
+  ClearPositionFields();
 }
 
 void PhraseTable::MarkListedPhrases(int32_t threshold) {
@@ -1036,6 +1035,37 @@ void PhraseTable::ReserveLog(size_t words) {
   logFiles_.reserve(words);
 }
 
+void PhraseTable::ClearPositionFields() const {
+  rank_.clear();
+  next_.clear();
+  fileFraction_.clear();
+  listedAt_.clear();
+  chainTextStart_.clear();
+  chainText_.clear();
+}
+
+void PhraseTable::WriteChainTexts(const std::vector<uint32_t>& chainNodes) {
+  // Lengths, then each text at its place, on all cores.
+  const size_t count = chainNodes.size();
+  chainTextStart_.assign(count + 1, 0);
+  OnAllCores(count, [&](size_t first, size_t last) {
+    for (size_t k = first; k < last; ++k) chainTextStart_[k + 1] = LengthOf(chainNodes[k]);
+  });
+  for (size_t k = 0; k < count; ++k) chainTextStart_[k + 1] += chainTextStart_[k];
+  chainText_.resize(chainTextStart_[count]);
+  OnAllCores(count, [&](size_t first, size_t last) {
+    for (size_t k = first; k < last; ++k) {
+      size_t end = chainTextStart_[k + 1];
+      for (uint32_t v = chainNodes[k]; v != kRootNode; v = nodes_[v].parent) {
+        const Text& word = words_[nodes_[v].word];
+        end -= word.size();
+        std::copy(word.begin(), word.end(), chainText_.begin() + static_cast<std::ptrdiff_t>(end));
+        if (end > chainTextStart_[k]) chainText_[--end] = U' ';
+      }
+    }
+  });
+}
+
 std::vector<uint32_t> PhraseTable::TextRanks() const {
   return DenseRanks(
       words_.size(), [&](uint32_t a, uint32_t b) { return words_[a] < words_[b]; },
@@ -1123,12 +1153,16 @@ int32_t PhraseTable::BuildFrequencyChain(bool byNumberOfFiles) {
     return a.frequency > b.frequency;
   });
   FillLarge(listedAt_, order_.size(), uint8_t{0});
+  std::vector<uint32_t> chainNodes(entries.size());
   for (size_t k = 0; k < entries.size(); ++k) {
     size_t p = static_cast<size_t>(entries[k].position);
     rank_[p] = static_cast<int32_t>(k + 1);
     next_[p] = k + 1 < entries.size() ? entries[k + 1].position + 1 : 0;
     listedAt_[p] = 1;
+    chainNodes[k] = order_[p];
   }
+  // The listing reads every listed phrase, in chain order.
+  WriteChainTexts(chainNodes);
   return entries.empty() ? 0 : entries[0].position + 1;
 }
 

@@ -339,6 +339,13 @@ class PhraseTable {
   // Listed flags by position, once the chain is built (the listing reads
   // them in table order).
   mutable LargeArray<uint8_t> listedAt_;
+  // The texts of the listed phrases in chain order, written when the chain
+  // is built: the listing reads them all.
+  mutable std::vector<size_t> chainTextStart_;
+  mutable LargeArray<char32_t> chainText_;
+  void WriteChainTexts(const std::vector<uint32_t>& chainNodes);
+  // Forgets what is kept by position, when the positions change.
+  void ClearPositionFields() const;
 };
 
 }  // namespace quenlark
