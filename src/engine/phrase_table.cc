@@ -179,7 +179,7 @@ void PhraseTable::Reset() {
   wordSpans_.clear();
   wordChars_.clear();
   wordNodes_.clear();
-  wordSlots_.assign(1024, 0);
+  wordSlots_.assign(1024, WordSlot{});
   wordKeys_.clear();
   keyRanks_.clear();
   heads_.clear();
@@ -209,8 +209,12 @@ void PhraseTable::Reset() {
 namespace {
 
 uint32_t HashWord(TextView word) {
+  // Two characters per step: the steps wait on one another.
   uint64_t h = 0x9E3779B97F4A7C15ULL ^ word.size();
-  for (char32_t c : word) h = (h ^ c) * 0x100000001B3ULL;
+  size_t i = 0;
+  for (; i + 1 < word.size(); i += 2)
+    h = (h ^ (static_cast<uint64_t>(word[i]) | static_cast<uint64_t>(word[i + 1]) << 32)) * 0x100000001B3ULL;
+  if (i < word.size()) h = (h ^ word[i]) * 0x100000001B3ULL;
   return static_cast<uint32_t>(Mix(h));
 }
 
@@ -219,10 +223,10 @@ uint32_t HashWord(TextView word) {
 uint32_t PhraseTable::FindWord(TextView word, uint32_t hash) const {
   size_t mask = wordSlots_.size() - 1;
   for (size_t h = hash & mask;; h = (h + 1) & mask) {
-    uint32_t slot = wordSlots_[h];
-    if (slot == 0) return kNoNode;
-    uint32_t id = slot - 1;
-    if (wordHashes_[id] == hash && wordSpans_[id].second == word.size() &&
+    WordSlot slot = wordSlots_[h];
+    if (slot.idPlusOne == 0) return kNoNode;
+    uint32_t id = slot.idPlusOne - 1;
+    if (slot.hash == hash && wordSpans_[id].second == word.size() &&
         std::equal(word.begin(), word.end(), wordChars_.begin() + wordSpans_[id].first))
       return id;
   }
@@ -241,18 +245,18 @@ uint32_t PhraseTable::WordId(TextView word) {
   wordChars_.insert(wordChars_.end(), word.begin(), word.end());
   wordNodes_.push_back(kNoNode);
   if (words_.size() * 2 > wordSlots_.size()) {
-    wordSlots_.assign(wordSlots_.size() * 2, 0);
+    wordSlots_.assign(wordSlots_.size() * 2, WordSlot{});
     size_t mask = wordSlots_.size() - 1;
     for (uint32_t w = 0; w < words_.size(); ++w) {
       size_t h = wordHashes_[w] & mask;
-      while (wordSlots_[h] != 0) h = (h + 1) & mask;
-      wordSlots_[h] = w + 1;
+      while (wordSlots_[h].idPlusOne != 0) h = (h + 1) & mask;
+      wordSlots_[h] = {w + 1, wordHashes_[w]};
     }
   } else {
     size_t mask = wordSlots_.size() - 1;
     size_t h = hash & mask;
-    while (wordSlots_[h] != 0) h = (h + 1) & mask;
-    wordSlots_[h] = id + 1;
+    while (wordSlots_[h].idPlusOne != 0) h = (h + 1) & mask;
+    wordSlots_[h] = {id + 1, hash};
   }
   return id;
 }

@@ -302,7 +302,13 @@ class PhraseTable {
   std::vector<std::pair<uint32_t, uint32_t>> wordSpans_;  // start and length in wordChars_
   std::vector<char32_t> wordChars_;  // the words one after another, for quick comparison
   std::vector<uint32_t> wordNodes_;  // the node of each word alone, kNoNode until made
-  std::vector<uint32_t> wordSlots_;  // word id + 1, 0 when empty
+  // The index: word id + 1 (0 when empty) and the word's hash, so that a
+  // probe reads one place.
+  struct WordSlot {
+    uint32_t idPlusOne = 0;
+    uint32_t hash = 0;
+  };
+  std::vector<WordSlot> wordSlots_;
   uint32_t FindWord(TextView word, uint32_t hash) const;
   uint32_t FindWord(TextView word) const;
   mutable std::vector<Text> wordKeys_;
