@@ -81,9 +81,12 @@ Text DecodeWindows1252(std::string_view bytes) {
 }
 
 std::string EncodeWindows1252(TextView text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char32_t c : text) out.push_back(static_cast<char>(CharToWindows1252(c)));
+  // One byte per character, written in place; ASCII stands for itself.
+  std::string out(text.size(), '\0');
+  for (size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    out[i] = static_cast<char>(c < 0x80 ? c : CharToWindows1252(c));
+  }
   return out;
 }
 
@@ -132,9 +135,14 @@ Text DecodeUtf8(std::string_view bytes) {
 }
 
 std::string EncodeUtf8(TextView text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char32_t c : text) {
+  // A leading run of ASCII, the whole text as a rule, is written in place.
+  size_t ascii = 0;
+  while (ascii < text.size() && text[ascii] < 0x80) ++ascii;
+  std::string out(ascii, '\0');
+  for (size_t i = 0; i < ascii; ++i) out[i] = static_cast<char>(text[i]);
+  if (ascii == text.size()) return out;
+  out.reserve(text.size() + text.size() / 8);
+  for (char32_t c : text.substr(ascii)) {
     if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = kReplacementCharacter;
     if (c < 0x80) {
       out.push_back(static_cast<char>(c));

@@ -81,6 +81,8 @@ TEST(Utf8, EncodesEveryPlane) {
   Text text = U"a\u00E9\u2026\U0001F600";
   EXPECT_EQ(DecodeUtf8(EncodeUtf8(text)), text);
   EXPECT_EQ(EncodeUtf8(U"\u00E9"), "\xC3\xA9");
+  EXPECT_EQ(EncodeUtf8(U"ab\u00E9c"), "ab\xC3\xA9" "c");
+  EXPECT_EQ(EncodeUtf8(U"plain"), "plain");
 }
 
 TEST(Utf16, RoundTripsAndReplacesUnpairedSurrogates) {
