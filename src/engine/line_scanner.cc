@@ -75,8 +75,8 @@ size_t FindIgnoringCase(TextView text, TextView loweredNeedle, size_t from) {
 // The cleaning steps work in place on the line, so that scanning line after
 // line reuses the line's storage.
 
-// Backspaces go; a CR LF pair, a lone CR or LF, a form feed and a no-break
-// space become one blank, and so does a tab when a word list is read.
+// The characters that preparing a line removes or turns into blanks are
+// among these.
 bool NeedsPreparing(char32_t c) { return c <= U'\r' || c == U'\u00A0'; }
 
 // The start of the first block of 8 characters, from `from` on, that holds a
@@ -97,6 +97,8 @@ size_t SkipBlocksWithout(const Text& line, size_t from, Test test) {
   return i;
 }
 
+// Backspaces go; a CR LF pair, a lone CR or LF, a form feed and a no-break
+// space become one blank, and so does a tab when a word list is read.
 void PrepareLineInPlace(Text& line, bool counting) {
   const size_t n = line.size();
   // Most lines hold none of these characters and stay as they are.
