@@ -361,6 +361,8 @@ uint32_t PhraseTable::WordNode(uint32_t wordId) {
 
 bool PhraseTable::CountNode(uint32_t id, const int32_t* fileNumber) {
   Settle();
+  // The copies kept for the listing no longer hold.
+  chainTextStart_.clear();
   Node& node = nodes_[id];
   if (node.frequency == 0) {
     node.frequency = 1;
@@ -534,10 +536,9 @@ Text PhraseTable::Phrase(int32_t i) const {
   return text;
 }
 void PhraseTable::PhraseInto(int32_t i, Text& out) const {
-  EnsureOrder();
-  size_t p = static_cast<size_t>(i - 1);
-  if (!chainTextStart_.empty() && p < rank_.size() && rank_[p] > 0) {
-    size_t k = static_cast<size_t>(rank_[p] - 1);
+  int32_t chain = ChainIndex(i);
+  if (chain >= 0) {
+    size_t k = static_cast<size_t>(chain);
     out.assign(chainText_.begin() + static_cast<std::ptrdiff_t>(chainTextStart_[k]),
                chainText_.begin() + static_cast<std::ptrdiff_t>(chainTextStart_[k + 1]));
     return;
@@ -545,7 +546,17 @@ void PhraseTable::PhraseInto(int32_t i, Text& out) const {
   NodeTextInto(NodeAt(i), out);
 }
 Text PhraseTable::SortKey(int32_t i) const { return SortKeyOf(Phrase(i)); }
-int32_t PhraseTable::Frequency(int32_t i) const { return nodes_[NodeAt(i)].frequency; }
+int32_t PhraseTable::ChainIndex(int32_t i) const {
+  EnsureOrder();
+  size_t p = static_cast<size_t>(i - 1);
+  if (chainTextStart_.empty() || p >= rank_.size()) return -1;
+  return rank_[p] - 1;
+}
+
+int32_t PhraseTable::Frequency(int32_t i) const {
+  int32_t k = ChainIndex(i);
+  return k >= 0 ? chainFrequency_[static_cast<size_t>(k)] : nodes_[NodeAt(i)].frequency;
+}
 bool PhraseTable::Listed(int32_t i) const {
   EnsureOrder();
   if (listedAt_.size() == order_.size()) return listedAt_[static_cast<size_t>(i - 1)] != 0;
@@ -559,7 +570,10 @@ int32_t PhraseTable::NextInChain(int32_t i) const {
   EnsureOrder();
   return ByPosition(next_, i);
 }
-int32_t PhraseTable::NumberOfFiles(int32_t i) const { return nodes_[NodeAt(i)].numFiles; }
+int32_t PhraseTable::NumberOfFiles(int32_t i) const {
+  int32_t k = ChainIndex(i);
+  return k >= 0 ? chainFiles_[static_cast<size_t>(k)] : nodes_[NodeAt(i)].numFiles;
+}
 int32_t PhraseTable::PhraseLength(int32_t i) const {
   return static_cast<int32_t>(LengthOf(NodeAt(i)));
 }
@@ -1046,14 +1060,23 @@ void PhraseTable::ClearPositionFields() const {
   listedAt_.clear();
   chainTextStart_.clear();
   chainText_.clear();
+  chainFrequency_.clear();
+  chainFiles_.clear();
 }
 
 void PhraseTable::WriteChainTexts(const std::vector<uint32_t>& chainNodes) {
   // Lengths, then each text at its place, on all cores.
   const size_t count = chainNodes.size();
   chainTextStart_.assign(count + 1, 0);
+  chainFrequency_.resize(count);
+  chainFiles_.resize(count);
   OnAllCores(count, [&](size_t first, size_t last) {
-    for (size_t k = first; k < last; ++k) chainTextStart_[k + 1] = LengthOf(chainNodes[k]);
+    for (size_t k = first; k < last; ++k) {
+      const Node& node = nodes_[chainNodes[k]];
+      chainTextStart_[k + 1] = LengthOf(chainNodes[k]);
+      chainFrequency_[k] = node.frequency;
+      chainFiles_[k] = node.numFiles;
+    }
   });
   for (size_t k = 0; k < count; ++k) chainTextStart_[k + 1] += chainTextStart_[k];
   chainText_.resize(chainTextStart_[count]);

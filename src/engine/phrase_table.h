@@ -349,6 +349,10 @@ class PhraseTable {
   // is built: the listing reads them all.
   mutable std::vector<size_t> chainTextStart_;
   mutable LargeArray<char32_t> chainText_;
+  mutable std::vector<int32_t> chainFrequency_, chainFiles_;
+  // The place in the chain of a listed position, -1 when there is none
+  // or the chain is not kept.
+  int32_t ChainIndex(int32_t i) const;
   void WriteChainTexts(const std::vector<uint32_t>& chainNodes);
   // Forgets what is kept by position, when the positions change.
   void ClearPositionFields() const;
