@@ -197,7 +197,8 @@ void PhraseTable::BuildFromLog(const std::vector<uint32_t>& words,
     return j;
   };
 
-  // The largest groups first, so that no thread is left with one at the end.
+  // Each group sorted, the largest first, so that no thread is left with
+  // one at the end.
   std::vector<uint32_t> bySize;
   for (size_t g = 0; g < groups; ++g)
     if (groupStart[g + 1] > groupStart[g]) bySize.push_back(static_cast<uint32_t>(g));
@@ -205,40 +206,88 @@ void PhraseTable::BuildFromLog(const std::vector<uint32_t>& words,
     uint32_t sa = groupStart[a + 1] - groupStart[a], sb = groupStart[b + 1] - groupStart[b];
     return sa != sb ? sa > sb : a < b;
   });
-
-  // First pass: the nodes and child-index entries of each group.
-  std::vector<uint32_t> groupNodes(groups, 0), groupRecords(groups, 0);
-  std::vector<size_t> groupEntries(groups, 0);
   ParallelFor(bySize.size(), [&](size_t i) {
     const size_t g = bySize[i];
     uint32_t first = groupStart[g], last = groupStart[g + 1];
-    if (first == last) return;
     if (last - first < 256) {
       std::sort(positions.begin() + first, positions.begin() + last, before);
-    } else {
-      // A large group sorts on the ranks of its second and third words
-      // held beside each position, and reads the text only on ties.
-      std::vector<std::pair<uint64_t, uint32_t>> keyed(last - first);
-      for (uint32_t p = first; p < last; ++p) {
-        uint32_t at = positions[p], d = depth[at];
-        uint64_t second = d >= 2 ? r[at + 1] + uint64_t{1} : 0, third = d >= 3 ? r[at + 2] + uint64_t{1} : 0;
-        keyed[p - first] = {second << 32 | third, at};
-      }
-      std::sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
-        return a.first != b.first ? a.first < b.first : before(a.second, b.second);
-      });
-      for (uint32_t p = first; p < last; ++p) positions[p] = keyed[p - first].second;
+      return;
     }
+    // A large group sorts on the ranks of its second and third words held
+    // beside each position, and reads the text only on ties.
+    std::vector<std::pair<uint64_t, uint32_t>> keyed(last - first);
+    for (uint32_t p = first; p < last; ++p) {
+      uint32_t at = positions[p], d = depth[at];
+      uint64_t second = d >= 2 ? r[at + 1] + uint64_t{1} : 0, third = d >= 3 ? r[at + 2] + uint64_t{1} : 0;
+      keyed[p - first] = {second << 32 | third, at};
+    }
+    std::sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
+      return a.first != b.first ? a.first < b.first : before(a.second, b.second);
+    });
+    for (uint32_t p = first; p < last; ++p) positions[p] = keyed[p - first].second;
+  }, serialBelow);
+
+  // Units of work: a group, or, for a large group, runs of its positions
+  // that each begin with a new second word, so that a run holds whole
+  // subtrees of the group's first node and writes nothing another run
+  // writes. (Only when no single word is counted: the first node, which the
+  // runs share, is then never counted.)
+  struct Unit {
+    uint32_t first, last;
+    uint32_t opening;  // the unit that opens its group (holds its first node)
+    bool wholeGroup;
+  };
+  const bool mayCut = (anyLength & 2u) == 0;
+  const uint32_t kUnitPositions = 4096;
+  std::vector<Unit> units;
+  for (size_t g = 0; g < groups; ++g) {
+    uint32_t first = groupStart[g], last = groupStart[g + 1];
+    if (first == last) continue;
+    const uint32_t opening = static_cast<uint32_t>(units.size());
+    uint32_t start = first;
+    if (mayCut && last - first > 2 * kUnitPositions) {
+      for (uint32_t p = first + kUnitPositions; p + kUnitPositions < last; ++p) {
+        if (p - start < kUnitPositions) continue;
+        uint32_t a = positions[p - 1], b = positions[p];
+        if (depth[b] < 2 || (depth[a] >= 2 && r[a + 1] == r[b + 1])) continue;
+        units.push_back({start, p, opening, false});
+        start = p;
+      }
+    }
+    units.push_back({start, last, opening, start == first});
+  }
+  const size_t unitCount = units.size();
+  std::vector<uint32_t> unitOrder(unitCount);
+  std::iota(unitOrder.begin(), unitOrder.end(), 0u);
+  std::sort(unitOrder.begin(), unitOrder.end(), [&](uint32_t a, uint32_t b) {
+    uint32_t sa = units[a].last - units[a].first, sb = units[b].last - units[b].first;
+    return sa != sb ? sa > sb : a < b;
+  });
+  // The first position of a unit that does not open its group shares only
+  // the first word with the position before.
+  auto wordsBefore = [&](const Unit& u, uint32_t p) -> uint32_t {
+    if (p == u.first) return units[u.opening].first == u.first ? 0 : 1;
+    return sharedWords(positions[p - 1], positions[p]);
+  };
+
+  // First pass: the nodes, records and child-index entries of each unit;
+  // the children of a cut group's first node are counted apart.
+  std::vector<uint32_t> unitNodes(unitCount, 0), unitRecords(unitCount, 0), unitSeconds(unitCount, 0);
+  std::vector<size_t> unitEntries(unitCount, 0);
+  ParallelFor(unitCount, [&](size_t i) {
+    const uint32_t id = unitOrder[i];
+    const Unit& u = units[id];
     uint32_t children[kMaxLoggedLength + 2] = {};
     bool counted[kMaxLoggedLength + 2] = {};
-    uint32_t made = 0, records = 0;
+    uint32_t made = 0, records = 0, seconds = 0;
     size_t entries = 0;
-    for (uint32_t p = first; p < last; ++p) {
+    for (uint32_t p = u.first; p < u.last; ++p) {
       uint32_t s = positions[p];
-      uint32_t from = p == first ? 0 : sharedWords(positions[p - 1], s);
-      for (uint32_t d = from + 1; d <= depth[s]; ++d) {
+      for (uint32_t d = wordsBefore(u, p) + 1; d <= depth[s]; ++d) {
         ++made;
-        if (d >= 2) {
+        if (d == 2 && !u.wholeGroup) {
+          ++seconds;
+        } else if (d >= 2) {
           uint32_t c = ++children[d - 1];
           entries += c == 2 ? 2 : c > 2 ? 1 : 0;
         }
@@ -251,23 +300,35 @@ void PhraseTable::BuildFromLog(const std::vector<uint32_t>& words,
         ++records;
       }
     }
-    groupNodes[g] = made;
-    groupRecords[g] = records;
-    groupEntries[g] = entries;
+    unitNodes[id] = made;
+    unitRecords[id] = records;
+    unitSeconds[id] = seconds;
+    unitEntries[id] = entries;
   }, serialBelow);
 
-  std::vector<uint32_t> groupOffset(groups + 1, 1), recordOffset(groups + 1, 0);
+  std::vector<uint32_t> unitOffset(unitCount + 1, 1), recordOffset(unitCount + 1, 0);
   size_t entries = 0, rootChildren = 0;
-  for (size_t g = 0; g < groups; ++g) {
-    groupOffset[g + 1] = groupOffset[g] + groupNodes[g];
-    recordOffset[g + 1] = recordOffset[g] + groupRecords[g];
-    entries += groupEntries[g];
-    rootChildren += groupNodes[g] > 0;
+  for (size_t u = 0; u < unitCount; ++u) {
+    unitOffset[u + 1] = unitOffset[u] + unitNodes[u];
+    recordOffset[u + 1] = recordOffset[u] + unitRecords[u];
+    entries += unitEntries[u];
+    rootChildren += units[u].opening == u;
+  }
+  for (size_t u = 0; u < unitCount;) {
+    // The units of one cut group: its first node's children.
+    size_t end = u + 1;
+    while (end < unitCount && units[end].opening == u) ++end;
+    if (!units[u].wholeGroup) {
+      size_t seconds = 0;
+      for (size_t k = u; k < end; ++k) seconds += unitSeconds[k];
+      entries += seconds >= 2 ? seconds : 0;
+    }
+    u = end;
   }
   if (rootChildren >= 2) entries += rootChildren;
-  const size_t total = groupOffset[groups];
+  const size_t total = unitOffset[unitCount];
   nodes_.resize(total);  // written by the second pass
-  recordNodes_.resize(recordOffset[groups]);
+  recordNodes_.resize(recordOffset[unitCount]);
   suflinks_.resize(total);  // and by the suffix pass
   size_t slotCount = std::max<size_t>(slots_.size(), 1024);
   while (entries * 10 > slotCount * 7) slotCount *= 2;
@@ -275,10 +336,12 @@ void PhraseTable::BuildFromLog(const std::vector<uint32_t>& words,
   slotsUsed_ = entries;
   LargeArray<uint32_t> creator(total);  // a position where the node's phrase starts
   LargeArray<uint32_t> deepest(n + 1);  // the deepest node from each position
-  std::vector<std::vector<std::pair<uint32_t, FileCount>>> groupMoreFiles(groups);
+  std::vector<std::vector<std::pair<uint32_t, FileCount>>> unitMoreFiles(unitCount);
+  std::vector<std::vector<uint32_t>> unitSecondNodes(unitCount);
 
-  // Second pass: each group writes its nodes and counts its occurrences.
-  // (The root's own children are linked afterwards.)
+  // Second pass: each unit writes its nodes and counts its occurrences.
+  // (The root's children, and those of a cut group's first node, are
+  // linked afterwards.)
   int32_t singleFile = 0;
   bool anyCounted = false, severalFiles = false;
   for (size_t k = 0; k < n && !severalFiles; ++k) {
@@ -287,32 +350,39 @@ void PhraseTable::BuildFromLog(const std::vector<uint32_t>& words,
     anyCounted = true;
     severalFiles = files[k] != singleFile;
   }
-  ParallelFor(bySize.size(), [&](size_t i) {
-    const size_t g = bySize[i];
-    uint32_t first = groupStart[g], last = groupStart[g + 1];
+  ParallelFor(unitCount, [&](size_t i) {
+    const uint32_t id = unitOrder[i];
+    const Unit& u = units[id];
     std::vector<std::pair<uint32_t, uint32_t>> occurrences;  // node and position
-    uint32_t next = groupOffset[g];
+    uint32_t next = unitOffset[id];
     uint32_t path[kMaxLoggedLength + 2];
     path[0] = kRootNode;
-    for (uint32_t p = first; p < last; ++p) {
+    path[1] = unitOffset[u.opening];
+    for (uint32_t p = u.first; p < u.last; ++p) {
       uint32_t s = positions[p];
       uint32_t d0 = depth[s];
-      uint32_t from = p == first ? 0 : sharedWords(positions[p - 1], s);
-      for (uint32_t d = from + 1; d <= d0; ++d) {
+      for (uint32_t d = wordsBefore(u, p) + 1; d <= d0; ++d) {
         uint32_t v = next++;
         uint32_t parent = path[d - 1];
         uint32_t word = words[s + d - 1];
         uint32_t wordLength = static_cast<uint32_t>(words_[word].size());
+        // (The length of a second node's parent is its first word's.)
+        uint32_t before = d == 1   ? 0
+                          : d == 2 ? std::min<uint32_t>(kLengthCap, static_cast<uint32_t>(words_[words[s]].size())) + 1
+                                   : nodes_[parent].length + 1u;
         Node node = FreshNode();
         node.parent = parent;
         node.word = word;
-        node.length = static_cast<uint16_t>(std::min<uint32_t>(
-            kLengthCap, d == 1 ? wordLength : nodes_[parent].length + 1 + wordLength));
+        node.length = static_cast<uint16_t>(std::min<uint32_t>(kLengthCap, before + wordLength));
         node.words = static_cast<uint8_t>(d);
         nodes_[v] = node;
         creator[v] = s;
         path[d] = v;
         if (d == 1) continue;
+        if (d == 2 && !u.wholeGroup) {
+          unitSecondNodes[id].push_back(v);
+          continue;
+        }
         Node& up = nodes_[parent];
         if (up.firstChild == kNoNode) {
           up.firstChild = v;
@@ -335,8 +405,8 @@ void PhraseTable::BuildFromLog(const std::vector<uint32_t>& words,
     }
     // The records in node order; the file entries follow the occurrences
     // in text order, which the walk above does not visit in that order.
-    uint32_t at = recordOffset[g];
-    for (uint32_t v = groupOffset[g]; v < next; ++v) {
+    uint32_t at = recordOffset[id];
+    for (uint32_t v = unitOffset[id]; v < next; ++v) {
       Node& node = nodes_[v];
       if (node.frequency == 0) continue;
       recordNodes_[at++] = v;
@@ -356,21 +426,35 @@ void PhraseTable::BuildFromLog(const std::vector<uint32_t>& words,
         continue;
       }
       FileCount earlier;
-      if (AddFileOccurrence(node, files[k], earlier)) groupMoreFiles[g].push_back({v, earlier});
+      if (AddFileOccurrence(node, files[k], earlier)) unitMoreFiles[id].push_back({v, earlier});
     }
   }, serialBelow);
 
+  // The children of each cut group's first node, in node order.
+  auto linkChild = [&](uint32_t parent, uint32_t v) {
+    Node& up = nodes_[parent];
+    if (up.firstChild == kNoNode) {
+      up.firstChild = v;
+      return;
+    }
+    if (!up.hashed) {
+      up.hashed = 1;
+      InsertSlotShared(up.firstChild, ChildHash(parent, nodes_[up.firstChild].word));
+    }
+    InsertSlotShared(v, ChildHash(parent, nodes_[v].word));
+  };
+  for (size_t u = 0; u < unitCount; ++u)
+    for (uint32_t v : unitSecondNodes[u]) linkChild(unitOffset[units[u].opening], v);
+
   // The root's children: the first node of every group.
-  for (size_t g = 0; g < groups; ++g) {
-    if (groupNodes[g] == 0) continue;
-    uint32_t v = groupOffset[g];
+  for (size_t u = 0; u < unitCount; ++u) {
+    if (units[u].opening != u) continue;
+    uint32_t v = unitOffset[u];
     wordNodes_[nodes_[v].word] = v;
     if (rootChildren == 1) {
       nodes_[kRootNode].firstChild = v;
     } else {
-      if (nodes_[kRootNode].firstChild == kNoNode) nodes_[kRootNode].firstChild = v;
-      nodes_[kRootNode].hashed = 1;
-      InsertSlotShared(v, ChildHash(kRootNode, nodes_[v].word));
+      linkChild(kRootNode, v);
     }
   }
 
@@ -389,7 +473,7 @@ void PhraseTable::BuildFromLog(const std::vector<uint32_t>& words,
     }
   });
 
-  for (auto& more : groupMoreFiles)
+  for (auto& more : unitMoreFiles)
     for (auto& [node, entry] : more) moreFiles_[node].push_back(entry);
   orderValid_ = recordNodes_.empty();
   order_.clear();

@@ -18,7 +18,8 @@ using testing::EngineFrontEnd;
 using testing::U8;
 
 // Words of a small vocabulary in a skewed mix, with capitals, accents and
-// sentence ends, so that phrases repeat and keys tie.
+// sentence ends, so that phrases repeat and keys tie; one word is a fifth
+// of the text.
 std::vector<std::string> TextPieces(uint32_t seed, int words, int files) {
   static const char* const kStems[] = {"the", "The", "of", "and", "caf\xC3\xA9", "cafe",
                                        "a",   "in",  "to", "is",  "sea",         "old",
@@ -28,7 +29,9 @@ std::vector<std::string> TextPieces(uint32_t seed, int words, int files) {
   for (int w = 0; w < words; ++w) {
     std::string& text = pieces[static_cast<size_t>(w % files)];
     uint32_t pick = random() % 1000;
-    if (pick < 600) {
+    if (pick < 200) {
+      text += "the";  // a word so common that its phrases are built in several parts
+    } else if (pick < 600) {
       text += kStems[pick % 15];
     } else {
       text += "w" + std::string(1, static_cast<char>('a' + pick % 26)) +
