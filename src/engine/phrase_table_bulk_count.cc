@@ -166,7 +166,9 @@ void PhraseTable::BuildFromLog(const std::vector<uint32_t>& words,
     keyOrderIsTextOrder = wordKeys_[w] == words_[w];
   if (sharedKeys) rank = TextRanks();
   LargeArray<uint32_t> r(n);
-  for (size_t k = 0; k < n; ++k) r[k] = rank[words[k]];
+  ParallelRanges(n, pieces, serialBelow, [&](size_t from, size_t to) {
+    for (size_t k = from; k < to; ++k) r[k] = rank[words[k]];
+  });
 
   // Positions grouped by the rank of their first word.
   const size_t groups = words_.size();
@@ -446,17 +448,20 @@ void PhraseTable::BuildFromLog(const std::vector<uint32_t>& words,
   for (size_t u = 0; u < unitCount; ++u)
     for (uint32_t v : unitSecondNodes[u]) linkChild(unitOffset[units[u].opening], v);
 
-  // The root's children: the first node of every group.
-  for (size_t u = 0; u < unitCount; ++u) {
-    if (units[u].opening != u) continue;
-    uint32_t v = unitOffset[u];
-    wordNodes_[nodes_[v].word] = v;
-    if (rootChildren == 1) {
-      nodes_[kRootNode].firstChild = v;
-    } else {
-      linkChild(kRootNode, v);
+  // The root's children: the first node of every group, all in the index
+  // when there are several.
+  std::vector<uint32_t> openings;
+  for (size_t u = 0; u < unitCount; ++u)
+    if (units[u].opening == u) openings.push_back(unitOffset[u]);
+  if (!openings.empty()) nodes_[kRootNode].firstChild = openings[0];
+  if (openings.size() >= 2) nodes_[kRootNode].hashed = 1;
+  ParallelRanges(openings.size(), pieces, serialBelow, [&](size_t first, size_t last) {
+    for (size_t k = first; k < last; ++k) {
+      uint32_t v = openings[k];
+      wordNodes_[nodes_[v].word] = v;
+      if (openings.size() >= 2) InsertSlotShared(v, ChildHash(kRootNode, nodes_[v].word));
     }
-  }
+  });
 
   // Suffix links: the phrase without its first word starts at the next
   // position, where it is an ancestor of the deepest node.
