@@ -59,8 +59,8 @@ void ParallelRanges(size_t count, size_t pieces, size_t serialBelow, Range range
 // Sorts [first, last) by `less` on all cores: pieces sorted side by side,
 // then merged pairwise. Elements that are equal by `less` may end in any
 // order, as with std::sort.
-template <typename Iterator, typename Less>
-void ParallelSort(Iterator first, Iterator last, Less less) {
+template <typename Iterator, typename Less = std::less<>>
+void ParallelSort(Iterator first, Iterator last, Less less = Less()) {
   const size_t count = static_cast<size_t>(last - first);
   const size_t pieces = 16;
   if (count < (size_t{1} << 14)) {

@@ -673,18 +673,37 @@ void PhraseTable::SortPhrasesByKey() {
   } else {
     // Merge the nodes whose word keys agree into key nodes; the rank of a
     // record's key is its key node's place in the walk.
+    // A level of the trie at a time, so that every parent's key node is
+    // known: the level's nodes sorted by their parent's key node and their
+    // word's key, each run of equal pairs one key node.
     std::vector<uint32_t> keyNode(count, 0);
     std::vector<uint32_t> keyParent(1, kNoNode), keyWord(1, kNoNode);
-    std::unordered_map<uint64_t, uint32_t> keyChildren;
-    keyChildren.reserve(count);
-    for (size_t v = 1; v < count; ++v) {
-      uint64_t key = ChildKey(keyNode[shape.parent[v]], keyRank[shape.word[v]]);
-      auto [it, inserted] = keyChildren.try_emplace(key, static_cast<uint32_t>(keyParent.size()));
-      if (inserted) {
-        keyParent.push_back(keyNode[shape.parent[v]]);
-        keyWord.push_back(keyRank[shape.word[v]]);
+    std::vector<uint32_t> levelStart(kMaxLevels + 2, 0);
+    for (size_t v = 1; v < count; ++v) ++levelStart[std::min<size_t>(nodes_[v].words, kMaxLevels) + 1];
+    for (size_t d = 0; d <= kMaxLevels; ++d) levelStart[d + 1] += levelStart[d];
+    std::vector<uint32_t> byLevel(count > 0 ? count - 1 : 0);
+    {
+      std::vector<uint32_t> fill(levelStart.begin(), levelStart.end() - 1);
+      for (size_t v = 1; v < count; ++v)
+        byLevel[fill[std::min<size_t>(nodes_[v].words, kMaxLevels)]++] = static_cast<uint32_t>(v);
+    }
+    std::vector<std::pair<uint64_t, uint32_t>> level;
+    for (size_t d = 1; d <= kMaxLevels; ++d) {
+      level.resize(levelStart[d + 1] - levelStart[d]);
+      OnAllCores(level.size(), [&](size_t first, size_t last) {
+        for (size_t k = first; k < last; ++k) {
+          uint32_t v = byLevel[levelStart[d] + k];
+          level[k] = {ChildKey(keyNode[shape.parent[v]], keyRank[shape.word[v]]), v};
+        }
+      });
+      ParallelSort(level.begin(), level.end());
+      for (size_t k = 0; k < level.size(); ++k) {
+        if (k == 0 || level[k].first != level[k - 1].first) {
+          keyParent.push_back(static_cast<uint32_t>(level[k].first >> 32));
+          keyWord.push_back(static_cast<uint32_t>(level[k].first));
+        }
+        keyNode[level[k].second] = static_cast<uint32_t>(keyParent.size() - 1);
       }
-      keyNode[v] = it->second;
     }
     std::vector<uint32_t> identity(keyRank.size() + 1);
     std::iota(identity.begin(), identity.end(), 0u);

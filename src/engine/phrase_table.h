@@ -218,6 +218,8 @@ class PhraseTable {
     return node;
   }
   static constexpr uint32_t kLengthCap = 0xFFFF;
+  // Nodes keep their number of words up to 255.
+  static constexpr size_t kMaxLevels = 255;
   uint32_t LengthOf(uint32_t node) const;
   // One entry of the child index; eight aligned bytes, so that the trie's
   // builders can claim a slot with one atomic exchange.
