@@ -13,11 +13,6 @@ CountEngine::CountEngine(FrontEnd& frontEnd)
   state.blnListingAfterStop = false;
 }
 
-void CountEngine::YieldToWindowSystem() {
-  frontEnd_.Yield();
-  if (frontEnd_.StopRequested()) state.blnStop = true;
-}
-
 void CountEngine::ClearStop() {
   state.blnStop = false;
   frontEnd_.StopHandled();

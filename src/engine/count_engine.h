@@ -122,7 +122,11 @@ class CountEngine {
   std::function<void(const Text&)> onPhraseCounted;
 
   // Yields to the front end; a stop request there sets state.blnStop.
-  void YieldToWindowSystem();
+  // (Called several times per word: kept inline.)
+  void YieldToWindowSystem() {
+    frontEnd_.Yield();
+    if (frontEnd_.StopRequested()) state.blnStop = true;
+  }
   // Clears blnStop and tells the front end that the stop was handled.
   void ClearStop();
 
