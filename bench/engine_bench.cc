@@ -17,6 +17,7 @@
 #include <sstream>
 #include <string>
 
+#include "quiet_front_end.h"
 #include "engine/comment_markers.h"
 #include "engine/character_rules.h"
 #include "engine/count_driver.h"
@@ -25,16 +26,6 @@
 namespace {
 
 using namespace quenlark;
-
-class SilentFrontEnd : public FrontEnd {
- public:
-  void ShowMessage(const Text&, const Text&, MessageIcon) override {}
-  Answer Ask(const Text&, const Text&, QuestionButtons, Answer d, MessageIcon) override { return d; }
-  void Yield() override {}
-  bool StopRequested() const override { return false; }
-  void LabelChanged(StatusLabel, const LabelState&) override {}
-  void OutputChanged(bool) override {}
-};
 
 struct Run {
   const char* name;
@@ -53,7 +44,7 @@ void RunOne(const std::string& corpusPath, const Run& run) {
   bytes.clear();
   bytes.shrink_to_fit();
 
-  SilentFrontEnd fe;
+  bench::QuietFrontEnd fe;
   CountEngine engine(fe);
   engine.settings.intMinNumWordsInPhrase = 2;
   engine.settings.intMaxNumWordsInPhrase = 6;

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "quiet_front_end.h"
 #include "base/message_catalogue.h"
 #include "engine/character_rules.h"
 #include "engine/comment_markers.h"
@@ -28,17 +29,6 @@
 namespace {
 
 using namespace quenlark;
-
-class SilentFrontEnd : public FrontEnd {
- public:
-  void ShowMessage(const Text&, const Text&, MessageIcon) override { ++messages; }
-  Answer Ask(const Text&, const Text&, QuestionButtons, Answer d, MessageIcon) override { return d; }
-  void Yield() override {}
-  bool StopRequested() const override { return false; }
-  void LabelChanged(StatusLabel, const LabelState&) override {}
-  void OutputChanged(bool) override {}
-  int messages = 0;
-};
 
 class AcceptingInputBox : public InputBox {
  public:
@@ -144,7 +134,7 @@ std::vector<Case> Cases(bool folder) {
   return cases;
 }
 
-void RunCases(CountEngine& engine, SilentFrontEnd& frontEnd, bool folder, const std::string& only,
+void RunCases(CountEngine& engine, bench::QuietFrontEnd& frontEnd, bool folder, const std::string& only,
               const std::filesystem::path& outFile) {
   MessageCatalogue catalogue;
   AcceptingInputBox inputBox;
@@ -206,7 +196,7 @@ int main(int argc, char** argv) {
     // Every case name starts with its source; a filter naming the other
     // source skips this one's count.
     if (only.rfind(folder ? "file" : "folder", 0) == 0) continue;
-    SilentFrontEnd frontEnd;
+    bench::QuietFrontEnd frontEnd;
     CountEngine engine(frontEnd);
     Count(engine, bytes, folder ? 50 : 1);
     RunCases(engine, frontEnd, folder, only, outFile);

@@ -20,6 +20,7 @@
 #include <sstream>
 #include <string>
 
+#include "quiet_front_end.h"
 #include "engine/count_engine.h"
 #include "sources/path_utilities.h"
 #include "sources/text_sources.h"
@@ -27,18 +28,6 @@
 namespace {
 namespace fs = std::filesystem;
 using namespace quenlark;
-
-class QuietFrontEnd : public FrontEnd {
- public:
-  void ShowMessage(const Text&, const Text&, MessageIcon) override {}
-  Answer Ask(const Text&, const Text&, QuestionButtons, Answer defaultAnswer, MessageIcon) override {
-    return defaultAnswer;
-  }
-  void Yield() override {}
-  bool StopRequested() const override { return false; }
-  void LabelChanged(StatusLabel, const LabelState&) override {}
-  void OutputChanged(bool) override {}
-};
 
 std::string ReplaceAll(std::string text, const std::string& what, const std::string& with) {
   std::string out;
@@ -73,7 +62,7 @@ struct Variant {
 };
 
 double ReadOnce(const fs::path& path, bool caseSignificant, int32_t& words) {
-  QuietFrontEnd frontEnd;
+  bench::QuietFrontEnd frontEnd;
   CountEngine engine(frontEnd);
   engine.settings.chkCaseSignificant = caseSignificant;
   engine.settings.intMinNumWordsInPhrase = 25;

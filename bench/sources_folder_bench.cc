@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "quiet_front_end.h"
 #include "engine/count_engine.h"
 #include "sources/path_utilities.h"
 #include "sources/text_classification.h"
@@ -24,19 +25,6 @@
 namespace {
 namespace fs = std::filesystem;
 using namespace quenlark;
-
-class QuietFrontEnd : public FrontEnd {
- public:
-  void ShowMessage(const Text&, const Text&, MessageIcon) override { ++messages; }
-  Answer Ask(const Text&, const Text&, QuestionButtons, Answer defaultAnswer, MessageIcon) override {
-    return defaultAnswer;
-  }
-  void Yield() override {}
-  bool StopRequested() const override { return false; }
-  void LabelChanged(StatusLabel, const LabelState&) override {}
-  void OutputChanged(bool) override {}
-  int messages = 0;
-};
 
 std::string Words(std::mt19937& random, size_t bytes) {
   static const char* kWords[] = {"the", "quick", "brown", "fox", "jumps", "over", "lazy", "dog", "and",
@@ -110,7 +98,7 @@ int main(int argc, char** argv) {
     }
   }
 
-  QuietFrontEnd frontEnd;
+  bench::QuietFrontEnd frontEnd;
   CountEngine engine(frontEnd);
   engine.output.SetFrontEnd(&frontEnd);
   engine.labels.SetFrontEnd(&frontEnd);
@@ -144,7 +132,7 @@ int main(int argc, char** argv) {
   // The same text files fed to the engine directly, line by line, as a
   // folder count feeds them: what the counting itself costs.
   {
-    QuietFrontEnd quiet;
+    bench::QuietFrontEnd quiet;
     CountEngine direct(quiet);
     direct.BeginCount();
     direct.ResetPhraseTable();

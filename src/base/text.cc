@@ -209,7 +209,15 @@ Text TrimTrailingBlanks(TextView text) {
   return Text(text.substr(0, end));
 }
 
-Text TrimBlanks(TextView text) { return TrimLeadingBlanks(TrimTrailingBlanks(text)); }
+Text TrimBlanks(TextView text) { return Text(TrimmedBlanksView(text)); }
+
+TextView TrimmedBlanksView(TextView text) {
+  size_t begin = 0;
+  size_t end = text.size();
+  while (begin < end && IsBlank(text[begin])) ++begin;
+  while (end > begin && IsBlank(text[end - 1])) --end;
+  return text.substr(begin, end - begin);
+}
 
 char32_t ToLowerNonAscii(char32_t c) {
   if (c > 0x10FFFF) return c;

@@ -55,6 +55,8 @@ inline Text T(std::string_view utf8) { return DecodeUtf8(utf8); }
 Text TrimBlanks(TextView text);
 Text TrimLeadingBlanks(TextView text);
 Text TrimTrailingBlanks(TextView text);
+// The part of `text` that TrimBlanks keeps, without a copy.
+TextView TrimmedBlanksView(TextView text);
 
 // The platform's standard lower- and upper-case conversion (Unicode simple
 // case mapping), character by character.

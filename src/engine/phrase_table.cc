@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "engine/character_rules.h"
+#include "engine/hash_mix.h"
 #include "engine/parallel_for.h"
 
 namespace quenlark {
@@ -15,15 +16,6 @@ namespace {
 template <typename Range>
 void OnAllCores(size_t count, Range range) {
   ParallelRanges(count, 64, size_t{1} << 16, range);
-}
-
-uint64_t Mix(uint64_t x) {
-  x ^= x >> 33;
-  x *= 0xff51afd7ed558ccdULL;
-  x ^= x >> 33;
-  x *= 0xc4ceb9fe1a85ec53ULL;
-  x ^= x >> 33;
-  return x;
 }
 
 uint64_t ChildKey(uint32_t parent, uint32_t word) {
@@ -215,7 +207,7 @@ uint32_t HashWord(TextView word) {
   for (; i + 1 < word.size(); i += 2)
     h = (h ^ (static_cast<uint64_t>(word[i]) | static_cast<uint64_t>(word[i + 1]) << 32)) * 0x100000001B3ULL;
   if (i < word.size()) h = (h ^ word[i]) * 0x100000001B3ULL;
-  return static_cast<uint32_t>(Mix(h));
+  return static_cast<uint32_t>(MixBits(h));
 }
 
 }  // namespace
@@ -296,7 +288,7 @@ uint32_t PhraseTable::FindChildNode(uint32_t parent, uint32_t wordId) const {
 }
 
 uint32_t PhraseTable::ChildHash(uint32_t parent, uint32_t wordId) {
-  return static_cast<uint32_t>(Mix(ChildKey(parent, wordId)));
+  return static_cast<uint32_t>(MixBits(ChildKey(parent, wordId)));
 }
 
 uint32_t PhraseTable::ChildNode(uint32_t parent, uint32_t wordId) {

@@ -10,23 +10,11 @@
 #include <cmath>
 #include <numeric>
 
+#include "engine/hash_mix.h"
 #include "engine/parallel_for.h"
 #include "engine/phrase_table.h"
 
 namespace quenlark {
-
-namespace {
-
-uint64_t Mix64(uint64_t x) {
-  x ^= x >> 33;
-  x *= 0xff51afd7ed558ccdULL;
-  x ^= x >> 33;
-  x *= 0xc4ceb9fe1a85ec53ULL;
-  x ^= x >> 33;
-  return x;
-}
-
-}  // namespace
 
 void PhraseTable::LogWord(uint32_t wordId, uint32_t countedLengths, int32_t fileNumber) {
   logWords_.push_back(wordId);
@@ -52,7 +40,7 @@ void PhraseTable::EstimateLoggedPhrases() const {
     int longest = 31 - std::countl_zero(counted);
     uint64_t hash = 0x9E3779B97F4A7C15ULL;
     for (int length = 1; length <= longest && static_cast<size_t>(length) <= k + 1; ++length) {
-      hash = Mix64(hash ^ logWords_[k + 1 - static_cast<size_t>(length)]);
+      hash = MixBits(hash ^ logWords_[k + 1 - static_cast<size_t>(length)]);
       if ((counted >> length) & 1u) {
         distinctPhrases_.Add(hash);
         ++loggedPhrases_;

@@ -25,15 +25,6 @@ bool IsAllBlanks(TextView line) {
   return std::all_of(line.begin(), line.end(), [](char32_t c) { return c == U' '; });
 }
 
-// The text without its leading and trailing blanks, as TrimBlanks leaves it,
-// without a copy.
-TextView WithoutOuterBlanks(TextView text) {
-  size_t begin = 0;
-  size_t end = text.size();
-  while (begin < end && text[begin] == U' ') ++begin;
-  while (end > begin && text[end - 1] == U' ') --end;
-  return text.substr(begin, end - begin);
-}
 
 // The decimal text of a number, as IntegerText writes it, held on the stack:
 // every line of a listing shows one or two numbers.
@@ -234,7 +225,7 @@ void LineLayout::AppendLine(EntryView* e, bool fileForm, Text& line) {
       line += FolderHeader();
       return;
     }
-    line += WithoutOuterBlanks(e->phrase);
+    line += TrimmedBlanksView(e->phrase);
     line += kLineBreak;
     line += FileListField(*e, format == kPhraseBlockWithFrequenciesFormat);
     return;
@@ -242,7 +233,7 @@ void LineLayout::AppendLine(EntryView* e, bool fileForm, Text& line) {
   // The phrase unpadded; the window pads it where another field follows.
   TextView P;
   if (e) {
-    P = WithoutOuterBlanks(e->phrase);
+    P = TrimmedBlanksView(e->phrase);
   } else {
     P = U"Phrase";
     intPhraseWidth_ = std::max(intPhraseWidth_, static_cast<int>(P.size()));

@@ -19,15 +19,6 @@ constexpr size_t kWindowBufferFlush = 2048;
 
 fs::path PathOf(const Text& text) { return fs::path(EncodeUtf8(text)); }
 
-// The text without its leading and trailing blanks (TrimBlanks without a
-// copy).
-TextView WithoutOuterBlanks(TextView text) {
-  size_t begin = 0;
-  size_t end = text.size();
-  while (begin < end && text[begin] == U' ') ++begin;
-  while (end > begin && text[end - 1] == U' ') --end;
-  return text.substr(begin, end - begin);
-}
 
 bool EndsWith(const Text& text, const Text& tail) {
   return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
@@ -136,7 +127,7 @@ void Listing::DisplayNextLine(int32_t i) {
   }
 
   // The phrase-only formats show the line without outer blanks.
-  const TextView shown = (format == 8 || format == kCommaListFormat) ? WithoutOuterBlanks(line_) : TextView(line_);
+  const TextView shown = (format == 8 || format == kCommaListFormat) ? TrimmedBlanksView(line_) : TextView(line_);
   if (blnOutputFile) {
     if (format == kCommaListFormat) {
       // ", " stands only between the items actually written.

@@ -36,21 +36,24 @@ TEST(PhraseTable, FrequencyAndFileStrings) {
   EXPECT_EQ(U8(r.perFileCounts), "00003");
 }
 
-TEST(PhraseTable, FolderCountNumbersOnlyFilesWithPhrases) {
-  EngineFrontEnd fe;
-  CountEngine engine(fe);
-  Shape(engine.settings, 2, 2, 1);
+// Scans each text as one file of a folder count, in turn.
+void ScanAsFolder(CountEngine& engine, std::initializer_list<std::pair<const char*, const char*>> files) {
   engine.BeginCount();
   engine.ResetPhraseTable();
   engine.state.blnSourceIsFolder = true;
   engine.state.lngCurrentFileNumber = 0;
-  const std::pair<const char*, const char*> files[] = {{"/d/one.txt", "a b a b"}, {"/d/two.txt", "x"},
-                                                       {"/d/three.txt", "c a b"}};
   for (const auto& [path, text] : files) {
     engine.state.strCurrentInputFile = T(path);
     engine.ResetPhrases();
     engine.ScanText(T(text));
   }
+}
+
+TEST(PhraseTable, FolderCountNumbersOnlyFilesWithPhrases) {
+  EngineFrontEnd fe;
+  CountEngine engine(fe);
+  Shape(engine.settings, 2, 2, 1);
+  ScanAsFolder(engine, {{"/d/one.txt", "a b a b"}, {"/d/two.txt", "x"}, {"/d/three.txt", "c a b"}});
   int32_t i = engine.table.Find(T("a b"));
   ASSERT_GT(i, 0);
   EXPECT_EQ(U8(engine.table.FileNumbers(i)), "0000100002");
@@ -66,17 +69,7 @@ TEST(PhraseTable, FileEntriesInOrderOfTheText) {
   EngineFrontEnd fe;
   CountEngine engine(fe);
   Shape(engine.settings, 2, 3, 1);
-  engine.BeginCount();
-  engine.ResetPhraseTable();
-  engine.state.blnSourceIsFolder = true;
-  engine.state.lngCurrentFileNumber = 0;
-  const std::pair<const char*, const char*> files[] = {
-      {"/d/1.txt", "a b z"}, {"/d/2.txt", "a b c a b"}, {"/d/3.txt", "a b a b y"}};
-  for (const auto& [path, text] : files) {
-    engine.state.strCurrentInputFile = T(path);
-    engine.ResetPhrases();
-    engine.ScanText(T(text));
-  }
+  ScanAsFolder(engine, {{"/d/1.txt", "a b z"}, {"/d/2.txt", "a b c a b"}, {"/d/3.txt", "a b a b y"}});
   int32_t i = engine.table.Find(T("a b"));
   ASSERT_GT(i, 0);
   EXPECT_EQ(engine.table.Frequency(i), 5);
