@@ -3,8 +3,8 @@
 // that puts the occurrences of every phrase side by side and the phrases in
 // the order of a pre-order walk of the trie, so the trie is written out node
 // after node, with no lookup. Positions are first grouped by their first
-// word; each group is one subtree of the root and is sorted and written on
-// its own, on all cores.
+// word; each group is one subtree of the root, sorted on its own and
+// written in one or more parts, on all cores.
 #include <algorithm>
 #include <bit>
 #include <cmath>
