@@ -17,11 +17,11 @@
 #include <sstream>
 #include <string>
 
-#include "quiet_front_end.h"
-#include "engine/comment_markers.h"
 #include "engine/character_rules.h"
+#include "engine/comment_markers.h"
 #include "engine/count_driver.h"
 #include "engine/count_engine.h"
+#include "engine/silent_front_end.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ void RunOne(const std::string& corpusPath, const Run& run) {
   bytes.clear();
   bytes.shrink_to_fit();
 
-  bench::QuietFrontEnd fe;
+  SilentFrontEnd fe;
   CountEngine engine(fe);
   engine.settings.intMinNumWordsInPhrase = 2;
   engine.settings.intMaxNumWordsInPhrase = 6;

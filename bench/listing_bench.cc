@@ -18,12 +18,12 @@
 #include <string>
 #include <vector>
 
-#include "quiet_front_end.h"
 #include "base/message_catalogue.h"
 #include "engine/character_rules.h"
 #include "engine/comment_markers.h"
 #include "engine/count_driver.h"
 #include "engine/count_engine.h"
+#include "engine/silent_front_end.h"
 #include "report/listing.h"
 
 namespace {
@@ -134,7 +134,7 @@ std::vector<Case> Cases(bool folder) {
   return cases;
 }
 
-void RunCases(CountEngine& engine, bench::QuietFrontEnd& frontEnd, bool folder, const std::string& only,
+void RunCases(CountEngine& engine, SilentFrontEnd& frontEnd, bool folder, const std::string& only,
               const std::filesystem::path& outFile) {
   MessageCatalogue catalogue;
   AcceptingInputBox inputBox;
@@ -196,7 +196,7 @@ int main(int argc, char** argv) {
     // Every case name starts with its source; a filter naming the other
     // source skips this one's count.
     if (only.rfind(folder ? "file" : "folder", 0) == 0) continue;
-    bench::QuietFrontEnd frontEnd;
+    SilentFrontEnd frontEnd;
     CountEngine engine(frontEnd);
     Count(engine, bytes, folder ? 50 : 1);
     RunCases(engine, frontEnd, folder, only, outFile);

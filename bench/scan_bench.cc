@@ -20,8 +20,8 @@
 #include <sstream>
 #include <string>
 
-#include "quiet_front_end.h"
 #include "engine/count_engine.h"
+#include "engine/silent_front_end.h"
 #include "sources/path_utilities.h"
 #include "sources/text_sources.h"
 
@@ -62,7 +62,7 @@ struct Variant {
 };
 
 double ReadOnce(const fs::path& path, bool caseSignificant, int32_t& words) {
-  bench::QuietFrontEnd frontEnd;
+  SilentFrontEnd frontEnd;
   CountEngine engine(frontEnd);
   engine.settings.chkCaseSignificant = caseSignificant;
   engine.settings.intMinNumWordsInPhrase = 25;

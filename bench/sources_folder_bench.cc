@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
-#include "quiet_front_end.h"
 #include "engine/count_engine.h"
+#include "engine/silent_front_end.h"
 #include "sources/path_utilities.h"
 #include "sources/text_classification.h"
 #include "sources/text_sources.h"
@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
     }
   }
 
-  bench::QuietFrontEnd frontEnd;
+  SilentFrontEnd frontEnd;
   CountEngine engine(frontEnd);
   engine.output.SetFrontEnd(&frontEnd);
   engine.labels.SetFrontEnd(&frontEnd);
@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
   // The same text files fed to the engine directly, line by line, as a
   // folder count feeds them: what the counting itself costs.
   {
-    bench::QuietFrontEnd quiet;
+    SilentFrontEnd quiet;
     CountEngine direct(quiet);
     direct.BeginCount();
     direct.ResetPhraseTable();

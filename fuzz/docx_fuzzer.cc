@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Choices choices(data, size);
   fuzz::Choices::Flags flags = choices.FlagByte();
   std::string_view rest = choices.Rest();
-  fuzz::SilentFrontEnd frontEnd;
+  SilentFrontEnd frontEnd;
 
   std::filesystem::path path = fuzz::ScratchFolder() / "input.docx";
   if (flags[0]) {

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Text fragmentBox = DecodeUtf8(choices.Field());
   Text paths = DecodeUtf8(choices.Rest());
 
-  fuzz::SilentFrontEnd frontEnd;
+  SilentFrontEnd frontEnd;
   FilePatterns patterns;
   bool wordsGot = true;
   PatternBoxLostFocus(kFilePatternBox, patternBox, patterns, true, wordsGot, frontEnd);

@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                    flags[7]);
   DetectFileEncoding(PathToText(path), flags[6]);
 
-  fuzz::SilentFrontEnd frontEnd;
+  SilentFrontEnd frontEnd;
   CountEngine engine(frontEnd);
   engine.output.SetFrontEnd(&frontEnd);
   engine.labels.SetFrontEnd(&frontEnd);

@@ -1,7 +1,6 @@
-// What every fuzz target shares: a front end that answers each question with
-// its default button and never asks for a stop, a scratch folder of the
-// process for the files a reader needs on disk, and a reader of the input's
-// leading bytes as choices.
+// What every fuzz target shares besides the silent front end: a scratch
+// folder of the process for the files a reader needs on disk, and a reader
+// of the input's leading bytes as choices.
 #pragma once
 
 #include <stdlib.h>
@@ -13,25 +12,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/front_end.h"
+#include "engine/silent_front_end.h"
 
 namespace quenlark::fuzz {
-
-class SilentFrontEnd : public FrontEnd {
- public:
-  void ShowMessage(const Text&, const Text&, MessageIcon) override { ++messages; }
-  Answer Ask(const Text&, const Text&, QuestionButtons, Answer defaultAnswer, MessageIcon) override {
-    ++questions;
-    return defaultAnswer;
-  }
-  void Yield() override {}
-  bool StopRequested() const override { return false; }
-  void LabelChanged(StatusLabel, const LabelState&) override {}
-  void OutputChanged(bool) override {}
-
-  int messages = 0;
-  int questions = 0;
-};
 
 // A folder of this process under the system's temporary folder (TMPDIR), made
 // on first use; files written there are replaced by the next input.

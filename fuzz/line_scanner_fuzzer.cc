@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   uint8_t shape = choices.Byte();
   uint8_t kindAndMode = choices.Byte();
 
-  fuzz::SilentFrontEnd frontEnd;
+  SilentFrontEnd frontEnd;
   CountEngine engine(frontEnd);
   engine.output.SetFrontEnd(&frontEnd);
   engine.labels.SetFrontEnd(&frontEnd);

@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   Text first = PathToText(fuzz::WriteScratchFile("input.zova", bytes));
   Text second = PathToText(fuzz::ScratchFolder() / "written.zova");
-  fuzz::SilentFrontEnd frontEnd;
+  SilentFrontEnd frontEnd;
   SettingsModel model = StartUpSettings();
   RestoreResult read = RestoreSavedState(first, model, Text(), frontEnd, false);
   if (read.code != kRestored && read.code != kRestoredListWithoutSelection) return 0;

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Text box = DecodeUtf8(choices.Field());
   Text words = DecodeUtf8(choices.Rest());
 
-  fuzz::SilentFrontEnd frontEnd;
+  SilentFrontEnd frontEnd;
   CountSettings settings;
   settings.chkAllowWordsWithApostrophes = flags[1];
   settings.chkAllowWordsWithNumerals = flags[2];

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view bytes = choices.Rest();
   Text path = PathToText(fuzz::WriteScratchFile("words.txt", bytes));
 
-  fuzz::SilentFrontEnd frontEnd;
+  SilentFrontEnd frontEnd;
   CountEngine engine(frontEnd);
   engine.output.SetFrontEnd(&frontEnd);
   engine.labels.SetFrontEnd(&frontEnd);

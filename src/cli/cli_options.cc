@@ -113,7 +113,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CliRequest& request) 
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
     app.exit(e);
-    return 2;
+    return kExitUsage;
   }
 
   auto checkNames = [](const std::optional<std::vector<std::string>>& names,
@@ -131,7 +131,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CliRequest& request) 
   };
   if (!checkNames(request.allowedCharacters, kCharacterNames, "--allow") ||
       !checkNames(request.terminators, kTerminatorNames, "--terminate"))
-    return 2;
+    return kExitUsage;
 
   auto outOfRange = [](const std::optional<int>& v, int low, int high) { return v && (*v < low || *v > high); };
   if (outOfRange(request.minWords, 2, 25) || outOfRange(request.maxWords, 2, 25) ||
@@ -139,12 +139,12 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CliRequest& request) 
       (request.shortWordSize && *request.shortWordSize != 0 && outOfRange(request.shortWordSize, 2, 20)) ||
       (request.longWordSize && (outOfRange(request.longWordSize, 20, 80) || *request.longWordSize % 10 != 0))) {
     std::fprintf(stderr, "A number is out of its range.\nRun with --help for more information.\n");
-    return 2;
+    return kExitUsage;
   }
   int sources = !request.inputPath.empty() + !request.folder.empty() + request.clipboard.has_value();
   if (sources > 1) {
     std::fprintf(stderr, "Give one source: PATH, --folder or --clipboard.\n");
-    return 2;
+    return kExitUsage;
   }
   if (!request.inputPath.empty()) request.source = TextSource::kSingleFile;
   if (!request.folder.empty()) request.source = TextSource::kFolder;

@@ -39,9 +39,14 @@ struct CliRequest {
   std::optional<std::vector<std::string>> terminators;        // names, see --help
 };
 
+// The exit statuses: a count that ran, a count refused, a usage error.
+constexpr int kExitCounted = 0;
+constexpr int kExitRefused = 1;
+constexpr int kExitUsage = 2;
+
 // Parses the command line. Returns the exit status to end with when the
-// program should end at once (0 after --help, 2 after a usage error, with
-// the text already printed), or nothing when a count is to run.
+// program should end at once (0 after --help, kExitUsage after a usage
+// error, with the text already printed), or nothing when a count is to run.
 std::optional<int> ParseCommandLine(int argc, char** argv, CliRequest& request);
 
 // Applies the overrides of the request to the settings (the source too).

@@ -24,10 +24,6 @@
 namespace quenlark::cli {
 namespace {
 
-constexpr int kExitCounted = 0;
-constexpr int kExitRefused = 1;
-constexpr int kExitUsage = 2;
-
 // The overwrite question of an existing output file is answered OK: the
 // proposed path stands.
 class AcceptingInputBox : public InputBox {

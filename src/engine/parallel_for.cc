@@ -50,15 +50,9 @@ PoolState& State() {
 
 }  // namespace
 
-WorkerPool& WorkerPool::Instance() {
-  static WorkerPool pool;
-  State();
-  return pool;
-}
+size_t WorkerCount() { return State().threads.size(); }
 
-size_t WorkerPool::size() const { return State().threads.size(); }
-
-void WorkerPool::Run(size_t helpers, const std::function<void()>& work) {
+void RunOnWorkers(size_t helpers, const std::function<void()>& work) {
   PoolState& s = State();
   if (s.busy.exchange(true)) {
     work();

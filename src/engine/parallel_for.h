@@ -12,31 +12,26 @@
 namespace quenlark {
 
 // Threads kept for the whole run, so that each piece of work costs a wake-up
-// rather than starting threads. Run() calls `work` on up to `helpers` of them
-// and on the calling thread, and returns when every call has returned; calls
-// not yet begun when the caller's own call returns are not made. While one
-// piece of work runs, another (from inside it, or from another thread) gets
-// no helpers.
-class WorkerPool {
- public:
-  static WorkerPool& Instance();
-  size_t size() const;
-  void Run(size_t helpers, const std::function<void()>& work);
-};
+// rather than starting threads. RunOnWorkers calls `work` on up to `helpers`
+// of them and on the calling thread, and returns when every call has
+// returned; calls not yet begun when the caller's own call returns are not
+// made. While one piece of work runs, another (from inside it, or from
+// another thread) gets no helpers.
+size_t WorkerCount();
+void RunOnWorkers(size_t helpers, const std::function<void()>& work);
 
 // Calls step(i) once for every i in [0, count). Steps are handed out one at a
 // time, so a few large steps do not hold the others up; below `serialBelow`
 // steps the work is done on the calling thread alone.
 template <typename Step>
 void ParallelFor(size_t count, Step step, size_t serialBelow = 2) {
-  WorkerPool& pool = WorkerPool::Instance();
-  size_t helpers = std::min(count, pool.size() + 1) - (count > 0 ? 1 : 0);
+  size_t helpers = std::min(count, WorkerCount() + 1) - (count > 0 ? 1 : 0);
   if (count < serialBelow || helpers == 0) {
     for (size_t i = 0; i < count; ++i) step(i);
     return;
   }
   std::atomic<size_t> next{0};
-  pool.Run(helpers, [&] {
+  RunOnWorkers(helpers, [&] {
     for (size_t i = next.fetch_add(1, std::memory_order_relaxed); i < count;
          i = next.fetch_add(1, std::memory_order_relaxed))
       step(i);

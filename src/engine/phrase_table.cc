@@ -270,6 +270,10 @@ void PhraseTable::RehashSlots(size_t size) {
 
 uint32_t PhraseTable::FindChildNode(uint32_t parent, uint32_t wordId) const {
   Settle();
+  return FindChild(parent, wordId);
+}
+
+uint32_t PhraseTable::FindChild(uint32_t parent, uint32_t wordId) const {
   const Node& p = nodes_[parent];
   if (!p.hashed) {
     if (p.firstChild != kNoNode && nodes_[p.firstChild].word == wordId) return p.firstChild;
@@ -424,7 +428,7 @@ uint32_t PhraseTable::FindSuffixLink(uint32_t node) const {
   std::vector<uint32_t> ids;
   WordsOfNode(node, ids);
   uint32_t v = kRootNode;
-  for (size_t k = 1; k < ids.size() && v != kNoNode; ++k) v = FindChildNode(v, ids[k]);
+  for (size_t k = 1; k < ids.size() && v != kNoNode; ++k) v = FindChild(v, ids[k]);
   return v;
 }
 
@@ -625,7 +629,7 @@ int32_t PhraseTable::Find(TextView phrase) const {
     if (blank == TextView::npos) blank = phrase.size();
     uint32_t id = FindWord(phrase.substr(from, blank - from));
     if (id == kNoNode) return 0;
-    node = FindChildNode(node, id);
+    node = FindChild(node, id);
     if (node == kNoNode) return 0;
     from = blank + 1;
   }
@@ -809,16 +813,16 @@ void PhraseTable::MarkGeneral(std::vector<uint8_t>& redundant, uint32_t self,
   for (size_t j = 0; j < m; ++j) {
     // Single-word phrases inside a word of s.
     PrepareInner(s[j]);
-    for (uint32_t w : inner_[s[j]]) mark(FindChildNode(kRootNode, w));
-    if (m > 1) mark(FindChildNode(kRootNode, s[j]));
+    for (uint32_t w : inner_[s[j]]) mark(FindChild(kRootNode, w));
+    if (m > 1) mark(FindChild(kRootNode, s[j]));
     if (j + 1 >= m) continue;
     for (size_t f = 0; f <= tails_[s[j]].size(); ++f) {
       uint32_t first = f == 0 ? s[j] : tails_[s[j]][f - 1];
-      uint32_t q = FindChildNode(kRootNode, first);
+      uint32_t q = FindChild(kRootNode, first);
       for (size_t i = j + 1; i < m && q != kNoNode; ++i) {
         for (size_t l = 0; l <= heads_[s[i]].size(); ++l)
-          mark(FindChildNode(q, l == 0 ? s[i] : heads_[s[i]][l - 1]));
-        q = FindChildNode(q, s[i]);
+          mark(FindChild(q, l == 0 ? s[i] : heads_[s[i]][l - 1]));
+        q = FindChild(q, s[i]);
       }
     }
   }
@@ -927,7 +931,7 @@ void PhraseTable::MarkInsideWholePhrases(std::vector<uint8_t>& redundant,
             uint32_t c = children.child[ck];
             if (!nodes_[c].listed) continue;
               for (uint32_t h : heads_[word[c]])
-              for (uint32_t x : stack) markIfSame(FindChildNode(x, h), nodes_[c].frequency);
+              for (uint32_t x : stack) markIfSame(FindChild(x, h), nodes_[c].frequency);
           }
         }
         stack.push_back(y);
@@ -988,15 +992,15 @@ void PhraseTable::MarkInsideNested(std::vector<uint8_t>& redundant, uint32_t sel
     }
     for (size_t f = 0; f <= tails_[s[j]].size(); ++f) {
       bool alignedFirst = f == 0;
-      uint32_t q = alignedFirst ? prefix[1] : FindChildNode(kRootNode, tails_[s[j]][f - 1]);
+      uint32_t q = alignedFirst ? prefix[1] : FindChild(kRootNode, tails_[s[j]][f - 1]);
       for (size_t i = j + 1; i < m && q != kNoNode; ++i) {
         bool whole = j == 0 && i + 1 == m;
         bool covered = (i + 1 < m && parentCovers) || (j > 0 && suffixCovers);
         if (whole ? !wholePasses : !covered) {
           for (size_t l = alignedFirst ? 1 : 0; l <= heads_[s[i]].size(); ++l)
-            mark(FindChildNode(q, l == 0 ? s[i] : heads_[s[i]][l - 1]));
+            mark(FindChild(q, l == 0 ? s[i] : heads_[s[i]][l - 1]));
         }
-        q = alignedFirst ? prefix[i - j + 1] : FindChildNode(q, s[i]);
+        q = alignedFirst ? prefix[i - j + 1] : FindChild(q, s[i]);
       }
     }
   }

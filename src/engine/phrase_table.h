@@ -229,6 +229,9 @@ class PhraseTable {
   };
   static uint32_t ChildHash(uint32_t parent, uint32_t wordId);
   uint32_t ChildNode(uint32_t parent, uint32_t wordId, uint32_t hash);
+  // FindChildNode on a table known to be settled: the passes over the
+  // table look up children millions of times.
+  uint32_t FindChild(uint32_t parent, uint32_t wordId) const;
 
   // The words noted by LogWord. The first `logCounted_` of them are counted
   // already and kept only as the start of phrases still to come.

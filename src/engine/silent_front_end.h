@@ -1,22 +1,26 @@
-// The front end of the benchmarks: answers every question with its default,
-// never stops, shows nothing and counts the messages it was given.
+// A front end for runs that nobody watches (benchmarks, fuzzing): it shows
+// nothing, takes every question's default answer, never asks for a stop,
+// and counts what it was given.
 #pragma once
 
 #include "engine/front_end.h"
 
-namespace quenlark::bench {
+namespace quenlark {
 
-class QuietFrontEnd : public FrontEnd {
+class SilentFrontEnd : public FrontEnd {
  public:
   void ShowMessage(const Text&, const Text&, MessageIcon) override { ++messages; }
   Answer Ask(const Text&, const Text&, QuestionButtons, Answer defaultAnswer, MessageIcon) override {
+    ++questions;
     return defaultAnswer;
   }
   void Yield() override {}
   bool StopRequested() const override { return false; }
   void LabelChanged(StatusLabel, const LabelState&) override {}
   void OutputChanged(bool) override {}
+
   int messages = 0;
+  int questions = 0;
 };
 
-}  // namespace quenlark::bench
+}  // namespace quenlark
