@@ -1,0 +1,33 @@
+// The file-open, file-save and folder dialogs of the windows. A test gives
+// the next chosen paths in advance; no real dialog then appears.
+#pragma once
+
+#include <deque>
+
+#include "base/text.h"
+
+class QWidget;
+
+namespace quenlark::app {
+
+class FileDialogService {
+ public:
+  // A file that exists; `filterDescription` names what may be chosen. Empty
+  // when the dialog was cancelled.
+  static Text OpenFile(QWidget* parent, const Text& title, const Text& filterDescription);
+  // A file to write; `proposed` is the name the dialog starts with.
+  static Text SaveFile(QWidget* parent, const Text& title, const Text& proposed);
+  // An existing folder.
+  static Text ChooseFolder(QWidget* parent, const Text& title);
+
+  // --- Test hooks ---------------------------------------------------------
+  // While scripted, each dialog returns the next scripted path (the empty
+  // text is a cancel) and records its title; with the script run out it is
+  // cancelled.
+  static void SetScripted(bool scripted);
+  static void SetNextPaths(std::initializer_list<Text> paths);
+  static const std::deque<Text>& TitlesShown();
+  static void ClearTitlesShown();
+};
+
+}  // namespace quenlark::app

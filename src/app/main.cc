@@ -1,0 +1,45 @@
+// quenlark: the desktop window. `quenlark FILE` and `quenlark --folder DIR`
+// open with that source chosen, as if chosen in the dialog; nothing is
+// counted until the user asks.
+#include <QApplication>
+#include <QFileInfo>
+#include <cstdio>
+
+#include "app/main_window.h"
+#include "app/qt_text.h"
+#include "base/program_folder.h"
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+bool ParseStartSource(const QStringList& arguments, quenlark::app::StartSource& start) {
+  using quenlark::app::StartSource;
+  if (arguments.size() <= 1) return true;
+  if (arguments[1] == QStringLiteral("--folder") && arguments.size() == 3) {
+    start.kind = StartSource::Kind::kFolder;
+    start.path = quenlark::app::FromQString(QFileInfo(arguments[2]).absoluteFilePath());
+    return true;
+  }
+  if (arguments.size() == 2 && !arguments[1].startsWith(QLatin1Char('-'))) {
+    start.kind = StartSource::Kind::kFile;
+    start.path = quenlark::app::FromQString(QFileInfo(arguments[1]).absoluteFilePath());
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("quenlark"));
+  quenlark::app::StartSource start;
+  if (!ParseStartSource(QApplication::arguments(), start)) {
+    std::fputs("usage: quenlark [FILE | --folder DIR]\n", stderr);
+    return kUsageError;
+  }
+  quenlark::app::MainWindow window(quenlark::ProgramFolder());
+  if (!window.StartUp(start)) return 1;
+  return QApplication::exec();
+}

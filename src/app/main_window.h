@@ -1,0 +1,278 @@
+// The main window, frmMain: the program's working surface. It chooses the
+// source, sets the phrase shape and the words-to-ignore mode, filters and
+// formats the results and shows them in the output box. The window shows
+// the core's state (the settings record, the output box, the status labels)
+// and forwards clicks to the core's operations; long operations run through
+// the front end's Run, so the window keeps processing events.
+//
+// Controls carry the names the program's documentation gives them (arrays
+// as cmdFile_0, cmdFile_1), so that tests and assistive technology find them.
+#pragma once
+
+#include <QHash>
+#include <QRect>
+#include <QWidget>
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "app/qt_front_end.h"
+#include "app/text_input_service.h"
+#include "base/message_catalogue.h"
+#include "count/count_command.h"
+#include "count/count_session.h"
+#include "settings/settings_model.h"
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+
+namespace quenlark::app {
+
+class HelpWindow;
+
+// What the command line asks the window to open with, applied once start-up
+// has completed, as if chosen in the dialog.
+struct StartSource {
+  enum class Kind { kNone, kFile, kFolder } kind = Kind::kNone;
+  Text path;
+};
+
+class MainWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  // `programFolder` holds the message catalogue and the common-word files;
+  // `stateFolder` is where the window's position is kept (empty: the
+  // platform's application-data folder).
+  explicit MainWindow(std::filesystem::path programFolder, QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  // The start-up sequence. False when the catalogue could not be loaded:
+  // its message has been shown and the program ends.
+  bool StartUp(const StartSource& startSource = {});
+
+  // --- Operations other windows and the tests use --------------------------
+  void EnableDisableButtons(bool on);
+  void RefreshControls();
+  void SetTheFocus();
+  void EraseNumWords();
+  void ConcealNumWords(bool showLink);
+  void CopyOutputToClipboard();
+  void ArrangeControls();
+  void StretchControls();
+  // The quit command: saves the settings when asked to, removes the
+  // document extraction's temporary folder, and ends the program.
+  void QuitCommand();
+
+  // The window's record of every setting, and the core behind it.
+  SettingsModel& model() { return model_; }
+  CountSession& session() { return *session_; }
+  QtFrontEnd& frontEnd() { return frontEnd_; }
+  bool Counting() const;
+  bool startUpCompleted() const { return blnStartUpCompleted_; }
+  // The time the window's thread last went without events while core work
+  // ran (benchmarks).
+  std::chrono::milliseconds LongestEventGap() const { return frontEnd_.LongestEventGap(); }
+  // Where an control lies, in twips of the window (tests of the layout).
+  QRect TwipsOf(const QWidget* widget) const;
+  int WindowWidthTwips() const;
+  int WindowHeightTwips() const;
+  int startUpWidth() const { return intStartUpWidth_; }
+  int startUpHeight() const { return intStartUpHeight_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // Construction and layout (main_window_layout.cc).
+  void CreateControls();
+  void Place(QWidget* widget, int left, int top, int width, int height);
+  void PlaceAll();
+  void ResizeTwips(int width, int height);
+  void FormResize();
+  int ScreenWidthTwips() const;
+  int ScreenHeightTwips() const;
+
+  // Start-up and shutdown (main_window_startup.cc).
+  void PrepareWindow();
+  void FillLists();
+  void Initialize();
+  void SetBackColor(QWidget* window);
+  void SetFontName(QWidget* window, const QString& name, bool includeTextBoxes, bool includeButtons);
+  void PlaceWindowAtStartUp();
+  void RestoreSavedPlacement();
+  void SavePlacement();
+  void ApplyStartSource(const StartSource& startSource);
+  void FirstWordsToIgnoreQuestion();
+
+  // The core and the controls (main_window.cc).
+  void WireFrontEnd();
+  void WireHandlers();
+  void ShowLabel(StatusLabel label, const LabelState& state);
+  void ShowOutput(const Text& text);
+  // Reads the controls into the settings record, and puts the record (and
+  // what the core changed in its boxes) back into the controls.
+  void ReadControls();
+  void ShowModel();
+  void PullFromSession();
+  bool RunCore(const std::function<void()>& work, bool userInput);
+  Text Catalogue(int n) const { return catalogue_.Get(n); }
+  void SetCountPhrasesCaption();
+  void SetCountCaption(const Text& caption);
+  void Message(const Text& text, const Text& title, MessageIcon icon);
+
+  // Sources (main_window_sources.cc).
+  void SourceClicked(TextSource source);
+  void SetSourceControlsVisible();
+  void SetSourceControlsEnabled();
+  void DisableSourceControls();
+  void UpdateSubfolderBox();
+  void InputFileClicked();
+  void OutputFileClicked();
+  void ClearFileClicked(int index);
+  void FileBoxLostFocus(int index);
+  void FolderClicked();
+  void FolderBoxLostFocus();
+  void PatternBoxLostFocus(int index);
+  void ListFilesClicked();
+  void DisableOutputToFileClicked();
+  void ClipboardViewerClicked();
+  void ChooseOutputFileDuringCount();
+  void SelectFile(const Text& path);
+  void SelectFolder(const Text& path);
+
+  // Counting and the report (main_window_count.cc).
+  void CountPhrasesClicked();
+  void AskReallyStop();
+  void ElapsedTimeTick();
+  CountWindowHooks CountHooks();
+  void WireSourceHooks();
+  void ClearOutputClicked();
+  void DisplayControlChanged(bool formatOrOrder);
+  void SortByNumberOfFilesClicked();
+  void FileListClicked();
+  void FilterLostFocus();
+  void FilterResultsClicked();
+  void ClearFilterClicked();
+  void IgnoreModeClicked(int mode);
+  void SetFormatCheckBoxes();
+  void SetListControlsEnabled(bool on);
+  void Relist();
+  void HelpClicked();
+  void SaveStateClicked();
+
+  std::filesystem::path programFolder_;
+  MessageCatalogue catalogue_;
+  QtFrontEnd frontEnd_;
+  TextInputService inputService_;
+  SettingsModel model_;
+  std::unique_ptr<CountSession> session_;
+  Text stateFile_;
+  Text clipboardViewer_;
+
+  // Run state the window keeps.
+  bool blnStartUpCompleted_ = false;
+  bool blnRestoring_ = false;  // the program itself is setting controls
+  bool quitPending_ = false;
+  bool quitting_ = false;
+  int intCurrentIgnoreMode_ = 2;
+  int intSavedDisplayFormat_ = 0;
+  int intStartUpWidth_ = 0;
+  int intStartUpHeight_ = 0;
+  int intStartUpOutputWidth_ = 0;
+  int startUpRightColumnLeft_ = 0;
+  bool resizing_ = false;
+  // Figures of the core that the refresh reads while a count runs.
+  std::atomic<int32_t> lngNumWordsShown_{0};
+  int longestPhraseShown_ = 0;
+  std::atomic<bool> elapsedTimerOn_{false};
+
+  // Geometry of every placed control, in twips of its parent.
+  QHash<const QWidget*, QRect> twips_;
+  std::vector<QWidget*> rightColumn_;
+
+  // Controls.
+  QFrame* fraSource = nullptr;
+  QLabel* lblSelectSource = nullptr;
+  QRadioButton* optOnClipboard = nullptr;
+  QRadioButton* optInFile = nullptr;
+  QRadioButton* optFolder = nullptr;
+  QCheckBox* chkIncludeSubfolders = nullptr;
+  QPushButton* cmdClipboardViewer = nullptr;
+  std::array<QPushButton*, 2> cmdFile{};
+  std::array<QLineEdit*, 2> txbFile{};
+  std::array<QPushButton*, 2> cmdClearFile{};
+  QCheckBox* chkDisableOutputToFile = nullptr;
+  QPushButton* cmdFolder = nullptr;
+  QLineEdit* txbFolder = nullptr;
+  QPushButton* cmdClearFolder = nullptr;
+  QLabel* lblScanOnlyFiles = nullptr;
+  QLabel* lblExcludeFilepaths = nullptr;
+  std::array<QLineEdit*, 2> txbFileFilepathSpecifications{};
+  QPushButton* cmdListFiles = nullptr;
+  QLabel* lblFilesize = nullptr;
+  QLabel* lblXMLsize = nullptr;
+  QLabel* lblFile = nullptr;
+  QGroupBox* fraPhraseLength = nullptr;
+  std::array<QLabel*, 2> lblPhraseLength{};
+  std::array<QComboBox*, 2> cboPhraseLength{};
+  QLabel* lblMinimumFrequency = nullptr;
+  QComboBox* cboMinimumFrequency = nullptr;
+  QGroupBox* fraExcludePhrases = nullptr;
+  std::array<QRadioButton*, 4> optIgnoreMode{};  // modes 1 to 4
+  QLabel* lblWordsToIgnoreNotice = nullptr;
+  QGroupBox* fraFilterResults = nullptr;
+  QRadioButton* optIncludeAllWords = nullptr;
+  QRadioButton* optIncludeAllWordsInSameOrder = nullptr;
+  QRadioButton* optIncludeAllWordsAsSubphrase = nullptr;
+  QLineEdit* txbFilterWords = nullptr;
+  QPushButton* cmdFilterResults = nullptr;
+  QPushButton* cmdClear = nullptr;
+  QLabel* Label2 = nullptr;
+  QLabel* lblDisplayFormat = nullptr;
+  QComboBox* cboDisplayFormat = nullptr;
+  QLabel* lblWordOrder = nullptr;
+  QComboBox* cboWordOrder = nullptr;
+  QCheckBox* chkDisplayRelativeFrequency = nullptr;
+  QCheckBox* chkSortByNumberOfFiles = nullptr;
+  QCheckBox* chkFileList = nullptr;
+  QPlainTextEdit* txbOutput = nullptr;
+  QPushButton* cmdClearOutput = nullptr;
+  QPushButton* cmdCopyOutput = nullptr;
+  QPushButton* cmdCountPhrases = nullptr;
+  QPushButton* cmdSetParameters = nullptr;
+  QPushButton* cmdSaveState = nullptr;
+  QPushButton* cmdHelp = nullptr;
+  QPushButton* cmdQuit = nullptr;
+  QFrame* fraResultLabels = nullptr;
+  QLabel* lblNumberOfWords = nullptr;
+  QLabel* lblNumWordsExcluded = nullptr;
+  QLabel* lblNumOccurrences = nullptr;
+  QLabel* lblTotalNumOccurrences = nullptr;
+  QLabel* lblOnlineDocumentation = nullptr;
+  QLabel* lblTimeElapsed = nullptr;  // element 1
+  QLabel* lblTwirler = nullptr;
+  QCheckBox* chkSuppressWords = nullptr;
+  QFrame* Frame4 = nullptr;
+  QTimer* Timer1 = nullptr;
+  QTimer* Timer2 = nullptr;
+
+  QWidget* settingsWindow_ = nullptr;  // frmParams
+  HelpWindow* helpWindow_ = nullptr;
+};
+
+}  // namespace quenlark::app

@@ -1,0 +1,297 @@
+// Counting in the main window: the count button (which is also the stop
+// button), the elapsed-time timer, the hooks through which a count reaches
+// the window, and the report's controls that list the results again.
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include "app/help_window.h"
+#include "app/main_window.h"
+#include "app/message_service.h"
+#include "app/popup_window.h"
+#include "app/qt_text.h"
+#include "engine/count_driver.h"
+#include "report/display_format.h"
+#include "report/result_filter.h"
+#include "settings/settings_commands.h"
+
+namespace quenlark::app {
+
+void MainWindow::CountPhrasesClicked() {
+  if (frontEnd_.Running()) {
+    if (Counting()) AskReallyStop();
+    return;
+  }
+  ReadControls();
+  // The clipboard is read once per count, on the window's thread.
+  Text clipboardText;
+  if (model_.source == TextSource::kClipboard) clipboardText = FromQString(QApplication::clipboard()->text());
+  // The count works on a copy of the settings: the controls may change
+  // while it runs, the settings of the count do not.
+  auto runModel = std::make_shared<SettingsModel>(model_);
+  CountWindowHooks hooks = CountHooks();
+  bool selectSingleFile = false;
+  hooks.selectSingleFileSource = [&selectSingleFile] { selectSingleFile = true; };
+  RunCore([this, runModel, &clipboardText, &hooks] { RunCountCommand(*session_, *runModel, clipboardText, hooks); },
+          true);
+  if (quitting_) return;
+  if (selectSingleFile) {
+    optInFile->setChecked(true);
+    SourceClicked(TextSource::kSingleFile);
+  }
+  // After the count: the filter controls are usable again and show the
+  // filter words as the count parsed them.
+  cmdFilterResults->setEnabled(true);
+  txbFilterWords->setEnabled(true);
+  Text filterWords = TrimBlanks(FromQString(txbFilterWords->text()));
+  if (!filterWords.empty()) {
+    filterWords = session_->listing.filter.NormalizeFilterWords(filterWords);
+    txbFilterWords->setText(ToQString(filterWords));
+  }
+  model_.txbFilterWords = filterWords;
+  SetFormatCheckBoxes();
+  if (cmdCountPhrases->isVisible() && cmdCountPhrases->isEnabled()) cmdCountPhrases->setFocus();
+}
+
+// The count button while a count runs: "Really stop?", asked at once. The
+// count waits meanwhile at its next yield, as it would for any question.
+void MainWindow::AskReallyStop() {
+  frontEnd_.Hold();
+  Answer answer = MessageService::Ask(this, T("Really stop?"), Catalogue(21), QuestionButtons::kYesNo, Answer::kNo,
+                                      MessageIcon::kQuestion);
+  if (answer != Answer::kNo && frontEnd_.Running()) {
+    frontEnd_.PostToCore([this] {
+      session_->engine.output.OutputToTxb(T("Counting of all phrases was stopped."));
+      session_->engine.state.blnElapsedTimeRunning = false;
+    });
+    frontEnd_.RequestStop();
+    SetCountCaption(Catalogue(21));
+    elapsedTimerOn_ = false;
+    Timer2->stop();
+  }
+  frontEnd_.Release();
+}
+
+// Timer2: the elapsed-time tick runs on the core at its next yield.
+void MainWindow::ElapsedTimeTick() {
+  if (!elapsedTimerOn_) return;
+  const bool clipboard = optOnClipboard->isChecked();
+  frontEnd_.PostToCore([this, clipboard] {
+    quenlark::ElapsedTimeTick(session_->engine, clipboard);
+    lngNumWordsShown_.store(session_->engine.state.lngNumWords);
+  });
+}
+
+CountWindowHooks MainWindow::CountHooks() {
+  CountWindowHooks hooks;
+  hooks.setCountButtonCaption = [this](const Text& caption) {
+    frontEnd_.OnWindow([this, &caption] {
+      if (caption == Catalogue(21)) SetCountPhrasesCaption();
+      else SetCountCaption(caption);
+    });
+  };
+  hooks.disableControls = [this] {
+    frontEnd_.OnWindow([this] {
+      EnableDisableButtons(false);
+      for (QWidget* frame : {static_cast<QWidget*>(fraPhraseLength), static_cast<QWidget*>(fraExcludePhrases),
+                             static_cast<QWidget*>(fraFilterResults), static_cast<QWidget*>(fraSource)})
+        frame->setEnabled(false);
+      SetListControlsEnabled(false);
+      cmdCountPhrases->setEnabled(true);
+      if (settingsWindow_) settingsWindow_->setEnabled(false);
+    });
+  };
+  hooks.enableControls = [this] {
+    frontEnd_.OnWindow([this] {
+      EnableDisableButtons(true);
+      for (QWidget* frame : {static_cast<QWidget*>(fraPhraseLength), static_cast<QWidget*>(fraExcludePhrases),
+                             static_cast<QWidget*>(fraFilterResults), static_cast<QWidget*>(fraSource)})
+        frame->setEnabled(true);
+      SetListControlsEnabled(true);
+      if (settingsWindow_) settingsWindow_->setEnabled(true);
+    });
+  };
+  hooks.startElapsedTimer = [this] {
+    session_->engine.labels.SetVisible(StatusLabel::kTimeElapsed, true);
+    elapsedTimerOn_ = true;
+    frontEnd_.OnWindow([this] { Timer2->start(); });
+  };
+  hooks.stopElapsedTimer = [this] {
+    elapsedTimerOn_ = false;
+    frontEnd_.OnWindow([this] { Timer2->stop(); });
+  };
+  hooks.showSettingsWindow = [this] {
+    frontEnd_.OnWindow([this] {
+      if (settingsWindow_) settingsWindow_->show();
+    });
+  };
+  hooks.hideSingleFileBox = [this] {
+    session_->sources.boxes.inputFileBoxVisible = false;
+    session_->engine.labels.SetVisible(StatusLabel::kFile, false);
+    frontEnd_.OnWindow([this] {
+      txbFile[0]->setVisible(false);
+      cmdFile[0]->setVisible(false);
+    });
+  };
+  return hooks;
+}
+
+void MainWindow::WireSourceHooks() {
+  SourceWindowHooks& window = session_->sources.window;
+  CountWindowHooks count = CountHooks();
+  window.setCountButtonCaption = count.setCountButtonCaption;
+  auto hideResultLabels = [this] {
+    for (StatusLabel label : {StatusLabel::kNumberOfWords, StatusLabel::kNumWordsExcluded,
+                              StatusLabel::kNumOccurrences, StatusLabel::kTotalNumOccurrences})
+      session_->engine.labels.SetVisible(label, false);
+  };
+  window.hideStatusLabels = hideResultLabels;
+  window.hideInformationLabels = hideResultLabels;
+  window.chooseOutputFile = [this] { ChooseOutputFileDuringCount(); };
+  window.enterCountingState = [this] {
+    frontEnd_.OnWindow([this] {
+      EnableDisableButtons(false);
+      SetCountCaption(Catalogue(25));
+      cmdCountPhrases->setEnabled(true);
+    });
+  };
+  window.restoreNormalState = [this] {
+    frontEnd_.OnWindow([this] {
+      EnableDisableButtons(true);
+      SetCountPhrasesCaption();
+    });
+  };
+  window.stopElapsedTimer = count.stopElapsedTimer;
+  window.restartElapsedTimer = count.startElapsedTimer;
+  window.errorReport = [this](int number, const Text& description, const Text& procedure) {
+    session_->listing.ErrorReport(number, description, procedure);
+  };
+}
+
+// "Clear textbox".
+void MainWindow::ClearOutputClicked() {
+  if (frontEnd_.Running()) return;
+  session_->engine.output.ClearOutputBox();
+  ConcealNumWords(true);
+  session_->engine.state.blnWordsGot = false;
+  if (blnStartUpCompleted_) SetTheFocus();
+}
+
+void MainWindow::SetFormatCheckBoxes() {
+  FormatCheckBoxes boxes = quenlark::SetFormatCheckBoxes(cboDisplayFormat->currentIndex(),
+                                                         cboWordOrder->currentIndex(), optFolder->isChecked(),
+                                                         chkSortByNumberOfFiles->isChecked());
+  chkDisplayRelativeFrequency->setEnabled(boxes.relativeFrequencyEnabled);
+  chkSortByNumberOfFiles->setEnabled(boxes.sortByNumberOfFilesEnabled);
+  chkSortByNumberOfFiles->setChecked(boxes.sortByNumberOfFiles);
+  model_.count.chkSortByNumberOfFiles = boxes.sortByNumberOfFiles;
+}
+
+void MainWindow::SetListControlsEnabled(bool on) {
+  cboDisplayFormat->setEnabled(on);
+  cboWordOrder->setEnabled(on);
+  if (!on) {
+    chkDisplayRelativeFrequency->setEnabled(false);
+    chkSortByNumberOfFiles->setEnabled(false);
+  } else {
+    SetFormatCheckBoxes();
+  }
+}
+
+// The format, the order or the relative-frequency box changed.
+void MainWindow::DisplayControlChanged(bool formatOrOrder) {
+  if (blnRestoring_) return;
+  if (formatOrOrder && blnStartUpCompleted_) SetFormatCheckBoxes();
+  Relist();
+}
+
+void MainWindow::Relist() {
+  if (!blnStartUpCompleted_ || frontEnd_.Running()) return;
+  ReadControls();
+  ApplySettingsToSession(model_, *session_);
+  RunCore([this] { session_->listing.Relist(); }, false);
+  SetFormatCheckBoxes();
+  SetTheFocus();
+}
+
+void MainWindow::SortByNumberOfFilesClicked() {
+  if (blnRestoring_ || frontEnd_.Running()) return;
+  ReadControls();
+  ApplySettingsToSession(model_, *session_);
+  // The chain's order follows the box; the results are listed in it again.
+  if (session_->engine.state.blnWordsGot || session_->engine.state.blnListingAfterStop)
+    RunCore([this] { session_->engine.BuildFrequencyChain(); }, false);
+  Relist();
+}
+
+void MainWindow::FileListClicked() {
+  if (!blnStartUpCompleted_ || blnRestoring_) return;
+  if (chkFileList->isChecked()) {
+    intSavedDisplayFormat_ = cboDisplayFormat->currentIndex();
+    cboDisplayFormat->setCurrentIndex(kFileListFormat);
+    cboDisplayFormat->setFocus();
+  } else {
+    cboDisplayFormat->setCurrentIndex(intSavedDisplayFormat_);
+  }
+  if (cmdCountPhrases->isVisible() && cmdCountPhrases->isEnabled()) cmdCountPhrases->setFocus();
+}
+
+void MainWindow::FilterLostFocus() {
+  if (blnRestoring_ || frontEnd_.Running()) return;
+  Text normalized = session_->listing.filter.NormalizeFilterWords(FromQString(txbFilterWords->text()));
+  txbFilterWords->setText(ToQString(normalized));
+  model_.txbFilterWords = normalized;
+}
+
+void MainWindow::FilterResultsClicked() {
+  if (!blnStartUpCompleted_ || frontEnd_.Running()) return;
+  FilterLostFocus();
+  ReadControls();
+  ApplySettingsToSession(model_, *session_);
+  RunCore([this] { session_->listing.FilterResults(); }, false);
+}
+
+void MainWindow::ClearFilterClicked() {
+  txbFilterWords->clear();
+  model_.txbFilterWords.clear();
+  txbFilterWords->setFocus();
+  cmdClear->setEnabled(false);
+}
+
+void MainWindow::IgnoreModeClicked(int mode) {
+  intCurrentIgnoreMode_ = mode;
+  SetIgnoreMode(model_.count, mode);
+  FilterControls filter =
+      SetFilterControls(session_->listing.filter, intCurrentIgnoreMode_, session_->engine.state.IgnoreMode);
+  txbFilterWords->setEnabled(filter.enabled);
+  cmdFilterResults->setEnabled(filter.enabled);
+  txbFilterWords->setText(ToQString(filter.boxText));
+  model_.txbFilterWords = filter.boxText;
+}
+
+void MainWindow::HelpClicked() {
+  if (!helpWindow_) {
+    helpWindow_ = new HelpWindow(this, fraExcludePhrases->geometry(), txbOutput->geometry(), catalogue_,
+                                 [this] { SetTheFocus(); });
+  }
+  helpWindow_->ShowOrRestore();
+}
+
+// "Save settings": the state file, and a short confirmation beside the button.
+void MainWindow::SaveStateClicked() {
+  ReadControls();
+  if (SaveSettingsToStateFile(model_, stateFile_, frontEnd_)) {
+    QRect button = TwipsOf(Frame4).translated(TwipsOf(cmdSaveState).topLeft());
+    PopUpInForm(this, Catalogue(50), 1800, 300, 2000, button.top(), button.right() + 100);
+  }
+}
+
+}  // namespace quenlark::app
