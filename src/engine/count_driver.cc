@@ -76,20 +76,26 @@ bool DoItFromClipboard(CountEngine& engine, TextView text) {
 CompletionResult CompleteCount(CountEngine& engine, const CompletionHooks& hooks) {
   RunState& st = engine.state;
   OutputBox& out = engine.output;
-  st.lngNumWords = engine.table.size();
   auto enableAndRestore = [&] {
     if (hooks.EnableControlsAndRestoreCaption) hooks.EnableControlsAndRestoreCaption();
   };
-  // The sort is skipped after a stop: a partial result stays in phrase order.
-  if (st.lngNumWords >= 2 && !st.blnStop) {
-    if (st.lngNumWords > 1000) out.OutputToTxb(T("Now sorting ..."));
-    engine.SortPhrasesByKey();
+  // Whether anything was found is known before the noted words are counted:
+  // a stopped count asks first and counts them only to list them.
+  const bool anyPhrase = engine.table.AnyPhraseNoted();
+  if (!st.blnStop && engine.CountNotedWords()) {
+    st.lngNumWords = engine.table.size();
+    // The sort is skipped after a stop: a partial result stays in phrase order.
+    if (st.lngNumWords >= 2) {
+      if (st.lngNumWords > 1000) out.OutputToTxb(T("Now sorting ..."));
+      engine.SortPhrasesByKey();
+      engine.YieldToWindowSystem();
+    }
   }
   if (st.blnStop) {
     engine.ClearStop();
     if (!out.empty()) out.OutputToTxb(T("\r\n\r\n"));
     out.OutputToTxb(T("Stopped"));
-    if (st.lngNumWords == 0) {
+    if (!anyPhrase) {
       enableAndRestore();
       return CompletionResult::kStoppedNothing;
     }
@@ -102,6 +108,13 @@ CompletionResult CompleteCount(CountEngine& engine, const CompletionHooks& hooks
       return CompletionResult::kStoppedNothing;
     }
     st.blnListingAfterStop = true;
+    // What was found is counted now; a second stop ends the count here.
+    if (!engine.CountNotedWords()) {
+      out.OutputToTxb(T("Counting of phrases was stopped."));
+      engine.ClearStop();
+      return CompletionResult::kStoppedInPass;
+    }
+    st.lngNumWords = engine.table.size();
   }
   st.blnWordsGot = !st.blnListingAfterStop;
   if (st.blnSourceIsFolder && hooks.NoFilesScanned && hooks.NoFilesScanned())
@@ -152,7 +165,8 @@ void ElapsedTimeTick(CountEngine& engine, bool clipboardSource) {
   if (st.blnElapsedTimeRunning) {
     ++st.lngSecondsElapsed;
     // The phrases of a running count are counted when it ends.
-    if (engine.table.CountsPending()) st.lngNumWords = engine.table.DistinctPhrasesSoFar();
+    if (!st.blnCountingNotedWords && engine.table.CountsPending())
+      st.lngNumWords = engine.table.DistinctPhrasesSoFar();
     if (!clipboardSource)
       engine.labels.SetCaption(StatusLabel::kTimeElapsed,
                                T("Time elapsed: ") + ElapsedTimeText(st.lngSecondsElapsed));

@@ -1,6 +1,7 @@
 #include "engine/count_engine.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "base/number_format.h"
 #include "engine/character_rules.h"
@@ -11,6 +12,33 @@ CountEngine::CountEngine(FrontEnd& frontEnd)
     : output(&frontEnd), labels(&frontEnd), frontEnd_(frontEnd) {
   BeginCount();
   state.blnListingAfterStop = false;
+}
+
+CountEngine::~CountEngine() { FinishNotedWords(); }
+
+bool CountEngine::CountNotedWords() {
+  using namespace std::chrono_literals;
+  if (!notedWordsBuild_.valid()) {
+    if (!table.CountsPending()) return true;
+    state.blnCountingNotedWords = true;
+    notedWordsBuild_ = std::async(std::launch::async, [this] { (void)table.size(); });
+    // A stop requested as the last line was scanned is heard at once.
+    YieldToWindowSystem();
+    if (state.blnStop) return false;
+  }
+  // A build of a few hundred thousand words ends before the first yield.
+  while (notedWordsBuild_.wait_for(20ms) != std::future_status::ready) {
+    YieldToWindowSystem();
+    if (state.blnStop) return false;
+  }
+  FinishNotedWords();
+  return true;
+}
+
+void CountEngine::FinishNotedWords() {
+  if (!notedWordsBuild_.valid()) return;
+  notedWordsBuild_.get();
+  state.blnCountingNotedWords = false;
 }
 
 void CountEngine::ClearStop() {
@@ -31,6 +59,7 @@ void CountEngine::ResetWordCaches() {
 }
 
 void CountEngine::BeginCount() {
+  FinishNotedWords();
   settings.AllowedExtraChars = BuildAllowedExtraChars(settings);
   settings.blnThereAreWordsToIgnore = ignoreLists.ThereAreWordsToIgnore();
   state.IgnoreMode = DeriveIgnoreMode(settings);
@@ -48,6 +77,7 @@ void CountEngine::BeginCount() {
 }
 
 void CountEngine::ResetPhraseTable() {
+  FinishNotedWords();
   table.Reset();
   fileNameList.Clear();
   state.lngNumWords = 0;

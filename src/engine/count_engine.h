@@ -26,6 +26,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <unordered_map>
 #include <vector>
 
@@ -43,6 +44,7 @@ namespace quenlark {
 class CountEngine {
  public:
   explicit CountEngine(FrontEnd& frontEnd);
+  ~CountEngine();
   CountEngine(const CountEngine&) = delete;
   CountEngine& operator=(const CountEngine&) = delete;
 
@@ -108,6 +110,19 @@ class CountEngine {
   // last one noted (folder counts).
   void NoteCurrentFile();
 
+  // --- Counting the noted words -----------------------------------------
+  // The scanner only notes words; the phrase table counts them in one build
+  // on all cores when it is next read, which takes seconds for a corpus of
+  // millions of words and cannot yield. CountNotedWords runs that build on a
+  // thread of its own and yields meanwhile, so that a stop request is heard
+  // at once. True when the counts are made. False when a stop was requested
+  // first: the build then goes on in the background, and every later use of
+  // the table waits for it (FinishNotedWords; ResetPhraseTable, BeginCount
+  // and the destructor call it). While it runs, `state.blnCountingNotedWords`
+  // is set and nothing but this engine's own thread may yield.
+  bool CountNotedWords();
+  void FinishNotedWords();
+
   // --- Completion ------------------------------------------------------
   void SortPhrasesByKey();
   void MarkListedPhrases();
@@ -144,6 +159,7 @@ class CountEngine {
   void ResetWordCaches();
 
   FrontEnd& frontEnd_;
+  std::future<void> notedWordsBuild_;
   PatternMatcher matcher_;
   // The comment region being skipped was found at the scan position (not
   // carried over from the previous line).

@@ -106,6 +106,9 @@ class PhraseTable {
   // 2 per cent) while noted words are waiting to be counted.
   int32_t DistinctPhrasesSoFar() const;
   bool CountsPending() const { return logWords_.size() > logCounted_; }
+  // Whether any phrase has been counted or noted, without counting the
+  // noted words.
+  bool AnyPhraseNoted() const;
   // Room for about this many noted words.
   void ReserveLog(size_t words);
 

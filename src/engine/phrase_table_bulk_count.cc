@@ -58,6 +58,13 @@ int32_t PhraseTable::DistinctPhrasesSoFar() const {
   return static_cast<int32_t>(std::clamp<int64_t>(estimate, records, loggedPhrases_ + records));
 }
 
+bool PhraseTable::AnyPhraseNoted() const {
+  if (!recordNodes_.empty()) return true;
+  for (size_t k = logCounted_; k < logLengths_.size(); ++k)
+    if (logLengths_[k] != 0) return true;
+  return false;
+}
+
 void PhraseTable::CountLoggedWords() {
   // The running figure covers the words about to be dropped once an
   // estimate was asked for.

@@ -64,6 +64,9 @@ struct RunState {
   int16_t IgnoreMode = 0;
   // A stopped count is being listed at the user's request.
   bool blnListingAfterStop = false;
+  // The noted words are being counted on a thread of their own
+  // (CountEngine::CountNotedWords): the phrase table must not be read.
+  bool blnCountingNotedWords = false;
   // Redundant subphrases are being excluded (the elapsed-time tick then
   // appends progress dots to the output box).
   bool blnSubphrasePass = false;

@@ -310,6 +310,8 @@ void Listing::ReportFileFailure() {
 }
 
 void Listing::ListWords() {
+  // A stopped count may still be counting its noted words.
+  engine_.FinishNotedWords();
   // What the file's listing reads from the table serves the window's listing
   // that follows; nothing is kept beyond this call.
   struct ForgetListedEntries {

@@ -165,6 +165,58 @@ TEST_F(CompleteCountTest, StopDuringSubphrasePass) {
   EXPECT_EQ(summaries, 0);
 }
 
+// The noted words of a long text are counted on a thread of their own: a
+// stop requested meanwhile is answered at once, without waiting for them,
+// and they are counted in full before the table is used again.
+TEST_F(CompleteCountTest, StopWhileNotedWordsAreCountedAsksAtOnce) {
+  std::string text;
+  uint32_t seed = 7;
+  for (int k = 0; k < 200000; ++k) {
+    seed = seed * 1103515245u + 12345u;
+    uint32_t w = (seed >> 8) % 3000;
+    text += std::string{'w', static_cast<char>('a' + w % 26), static_cast<char>('a' + w / 26 % 26),
+                        static_cast<char>('a' + w / 676)} + " ";
+  }
+  int32_t expected = 0;
+  {
+    EngineFrontEnd referenceFe;
+    CountEngine reference(referenceFe);
+    reference.settings = engine.settings;
+    reference.BeginCount();
+    DoItFromClipboard(reference, T(text));
+    expected = reference.table.size();
+  }
+  ASSERT_GT(expected, 100000);
+  for (Answer answer : {Answer::kNo, Answer::kYes}) {
+    SCOPED_TRACE(answer == Answer::kNo ? "No" : "Yes");
+    engine.BeginCount();
+    DoItFromClipboard(engine, T(text));
+    bool stopped = false;
+    fe.onYield = [&] {
+      if (engine.state.blnCountingNotedWords && !stopped) fe.stopRequested = stopped = true;
+    };
+    fe.questions.clear();
+    fe.Script({answer});
+    CompletionResult result = CompleteCount(engine, hooks);
+    fe.onYield = nullptr;
+    ASSERT_EQ(fe.questions.size(), 1u);
+    EXPECT_EQ(U8(fe.questions[0].title), "Counting interrupted");
+    if (answer == Answer::kNo) {
+      EXPECT_EQ(result, CompletionResult::kStoppedNothing);
+      // Still counting: the next use of the table waits for it.
+      EXPECT_TRUE(engine.state.blnCountingNotedWords);
+      engine.FinishNotedWords();
+      EXPECT_FALSE(engine.state.blnCountingNotedWords);
+      EXPECT_EQ(engine.table.size(), expected);
+    } else {
+      EXPECT_EQ(result, CompletionResult::kListed);
+      EXPECT_TRUE(engine.state.blnListingAfterStop);
+      EXPECT_EQ(engine.state.lngNumWords, expected);
+    }
+  }
+  EXPECT_EQ(listings, 1);
+}
+
 // While a count runs its phrases are not counted yet; the tick shows an
 // estimate of the different phrases found, which the count then makes exact.
 TEST_F(CompleteCountTest, ElapsedTimeTickDuringCountShowsPhrasesFoundNearly) {
