@@ -37,6 +37,8 @@ void MainWindow::CountPhrasesClicked() {
   // The count works on a copy of the settings: the controls may change
   // while it runs, the settings of the count do not.
   auto runModel = std::make_shared<SettingsModel>(model_);
+  // The refresh shows the many-phrases caption from this count's figure.
+  lngNumWordsShown_.store(0);
   CountWindowHooks hooks = CountHooks();
   bool selectSingleFile = false;
   hooks.selectSingleFileSource = [&selectSingleFile] { selectSingleFile = true; };
