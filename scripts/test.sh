@@ -13,6 +13,11 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktra
 "$root/scripts/build.sh" "$root/build" -DQUENLARK_WERROR=$werror
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
 
+# The tests of the windows once more on a real X server, one at a time so
+# that no test takes another's keyboard focus.
+xvfb-run -a -s "-screen 0 1920x1080x24" env QT_QPA_PLATFORM=xcb \
+  ctest --test-dir "$root/build" -L app --output-on-failure -j 1
+
 "$root/scripts/build.sh" "$root/build-asan" -DQUENLARK_WERROR=$werror -DQUENLARK_SANITIZE=ON
 ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"
 

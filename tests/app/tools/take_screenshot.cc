@@ -3,6 +3,8 @@
 // is answered from a script (Yes to the common-words question), so it runs
 // on any platform, offscreen included.
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTest>
 
@@ -22,13 +24,16 @@ int main(int argc, char** argv) {
   quenlark::app::testing::ScriptAllDialogs();
   quenlark::app::MessageService::SetNextAnswers({quenlark::Answer::kYes});
   quenlark::app::MainWindow window(quenlark::ProgramFolder());
-  if (!window.StartUp({quenlark::app::StartSource::Kind::kFile,
-                       quenlark::app::FromQString(QString::fromLocal8Bit(argv[1]))}))
+  // The input box shows the file's own name, not the folders of this machine.
+  const QFileInfo input(QString::fromLocal8Bit(argv[1]));
+  const QString output = QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath();
+  QDir::setCurrent(input.absolutePath());
+  if (!window.StartUp({quenlark::app::StartSource::Kind::kFile, quenlark::app::FromQString(input.fileName())}))
     return 1;
   auto* count = window.findChild<QPushButton*>(QStringLiteral("cmdCountPhrases"));
   QTest::mouseClick(count, Qt::LeftButton);
   // A second of refresh, so that the enabled states settle as a user sees them.
   QTest::qWait(1200);
-  if (!window.grab().save(QString::fromLocal8Bit(argv[2]))) return 1;
+  if (!window.grab().save(output)) return 1;
   return 0;
 }
