@@ -3,6 +3,7 @@
 // the window, and the report's controls that list the results again.
 #include <QApplication>
 #include <QCheckBox>
+#include <QEventLoop>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
@@ -240,6 +241,11 @@ void MainWindow::FileListClicked() {
     intSavedDisplayFormat_ = cboDisplayFormat->currentIndex();
     cboDisplayFormat->setCurrentIndex(kFileListFormat);
     cboDisplayFormat->setFocus();
+    // The user sees the format change before the focus moves on; the window
+    // goes on painting meanwhile, but takes no input.
+    QEventLoop pause;
+    QTimer::singleShot(1000, &pause, &QEventLoop::quit);
+    pause.exec(QEventLoop::ExcludeUserInputEvents);
   } else {
     cboDisplayFormat->setCurrentIndex(intSavedDisplayFormat_);
   }
