@@ -328,7 +328,7 @@ void MainWindow::ArrangeControls() {
 void MainWindow::StretchControls() {
   if (!blnStartUpCompleted_) return;
   QRect box = TwipsOf(txbOutput);
-  box.setWidth(intStartUpOutputWidth_ + (WindowWidthTwips() - intStartUpWidth_));
+  box.setWidth(intStartUpOutputWidth_ + std::max(0, WindowWidthTwips() - intStartUpWidth_));
   Place(txbOutput, box.left(), box.top(), box.width(), box.height());
   const int columnLeft = box.left() + box.width() + 120;
   const int shift = columnLeft - TwipsOf(fraPhraseLength).left();
@@ -367,9 +367,12 @@ void MainWindow::FormResize() {
     ResizeTwips(columnLeft + 1000, WindowHeightTwips());
   } else if (left + width > ScreenWidthTwips() - 500) {
     ResizeTwips(ScreenWidthTwips() - 500 - left, WindowHeightTwips());
-  } else if (width > intStartUpWidth_) {
-    StretchControls();
   }
+  // A width set by the rules above raises its resize event while this one
+  // is handled, where it is ignored: the widening rule runs here for the
+  // width they leave, so that the box and the column follow it. Back at the
+  // start-up width or below, they return to their start-up places.
+  StretchControls();
   resizing_ = false;
 }
 
