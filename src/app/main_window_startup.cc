@@ -77,6 +77,9 @@ bool MainWindow::StartUp(const StartSource& startSource) {
   intSavedDisplayFormat_ = 0;
   // 11. Shown before the first question, so that the question stands over it.
   show();
+  // Only a shown window knows the size of its frame: the saved place is
+  // checked again with it, so that no edge of the frame lies off the screen.
+  RestoreSavedPlacement();
   // 12. to 14.
   SetSourceControlsEnabled();
   intSavedDisplayFormat_ = cboDisplayFormat->currentIndex();
