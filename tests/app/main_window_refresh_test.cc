@@ -91,10 +91,7 @@ class MainWindowRefreshTest : public QObject {
     if (QTest::currentTestFunction() != QByteArrayLiteral("refreshRunsEverySecondFromStartUp"))
       timer_->setInterval(kQuickRefresh);
   }
-  void cleanup() {
-    window_.reset();
-    FileDialogService::ClearNextPaths();
-  }
+  void cleanup() { window_.reset(); }
 
   // Start-up enables the commands as a group; within a second the refresh
   // disables those with nothing to work on.
