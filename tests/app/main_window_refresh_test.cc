@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTextCursor>
 #include <QTimer>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "app/qt_text.h"
 #include "app/support/app_test_support.h"
 #include "app/support/offscreen_screens.h"
+#include "app/twips.h"
 #include "settings/save_state.h"
 #include "sources/path_utilities.h"
 #include "support/test_paths.h"
@@ -233,6 +235,10 @@ class MainWindowRefreshTest : public QObject {
       return;
     }
     QTRY_COMPARE_WITH_TIMEOUT(box->toolTip(), ask, kRefreshWait);
+    const QRect available = window_->screen()->availableGeometry();
+    if (PixelsToTwips(window_->frameGeometry().right() + 150 - available.left(), window_.get()) >=
+        PixelsToTwips(available.width(), window_.get()) - 500)
+      QSKIP("the screen leaves no room to widen the window");
     window_->resize(window_->width() + 150, window_->height());
     QTRY_COMPARE_WITH_TIMEOUT(box->toolTip(), QString(), kRefreshWait);
   }
