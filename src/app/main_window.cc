@@ -45,6 +45,10 @@ MainWindow::~MainWindow() {
   // The labels and the box are shown no more once the window goes.
   frontEnd_.showLabel = nullptr;
   frontEnd_.showOutput = nullptr;
+  // A window destroyed while shown is closed by the base class, after the
+  // session has gone: the focus then leaves its boxes, and their lost-focus
+  // handlers must not run.
+  for (QWidget* child : findChildren<QWidget*>()) child->blockSignals(true);
 }
 
 bool MainWindow::Counting() const {
