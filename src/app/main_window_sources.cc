@@ -160,6 +160,9 @@ void MainWindow::OutputFileClicked() {
   for (StatusLabel label : {StatusLabel::kTimeElapsed, StatusLabel::kFilesize, StatusLabel::kXmlSize})
     labels.SetCaption(label, Text(), labels.Get(label).visible);
   if (path.empty()) return;
+  // The record is shown in the controls below: it first takes what the user
+  // has set in them since it was last read.
+  ReadControls();
   OutputFileRow& row = session_->listing.settings.outputFile;
   Text refusal = row.ChooseOutputFile(path, optFolder->isChecked(), TrimBlanks(FromQString(txbFolder->text())));
   session_->sources.boxes.outputFile = row.path;
