@@ -1,6 +1,7 @@
 #include "app/text_input_service.h"
 
 #include <QInputDialog>
+#include <QThread>
 
 #include "app/qt_text.h"
 
@@ -21,6 +22,14 @@ ScriptState& Script() {
 }  // namespace
 
 Text TextInputService::AskForText(const Text& prompt, const Text& title, const Text& proposed) {
+  // The listing asks from the core's thread; the box is the window's, shown
+  // on the window's thread while the core waits for the answer.
+  if (parent_ && QThread::currentThread() != parent_->thread()) {
+    Text answer;
+    QMetaObject::invokeMethod(
+        parent_, [&] { answer = AskForText(prompt, title, proposed); }, Qt::BlockingQueuedConnection);
+    return answer;
+  }
   ScriptState& state = Script();
   if (state.scripted) {
     state.prompts.push_back(prompt);
@@ -39,6 +48,7 @@ void TextInputService::SetScripted(bool scripted) { Script().scripted = scripted
 void TextInputService::SetNextTexts(std::initializer_list<Text> texts) {
   Script().texts.insert(Script().texts.end(), texts);
 }
+void TextInputService::ClearNextTexts() { Script().texts.clear(); }
 const std::deque<Text>& TextInputService::PromptsShown() { return Script().prompts; }
 void TextInputService::ClearPromptsShown() { Script().prompts.clear(); }
 
