@@ -74,7 +74,7 @@ class QtFrontEnd : public QObject, public FrontEnd {
   // The window is closing: messages are no longer shown, and questions get
   // the answer that ends the work.
   void SetQuitting() { quitting_.store(true); }
-  bool Quitting() const { return quitting_.load(); }
+  bool Quitting() const override { return quitting_.load(); }
 
   // The longest time the window's thread went without processing events
   // during the last Run, measured by a 10 ms timer.

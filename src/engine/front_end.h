@@ -72,6 +72,11 @@ class FrontEnd {
   // flag clears it here.
   virtual void StopHandled() {}
 
+  // True once the front end is closing while work runs: the work it stops
+  // is abandoned rather than finished, so that no output file is replaced
+  // by part of a list.
+  virtual bool Quitting() const { return false; }
+
   // The label's state has changed and should be shown again.
   virtual void LabelChanged(StatusLabel label, const LabelState& state) = 0;
 

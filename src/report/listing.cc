@@ -339,6 +339,12 @@ void Listing::ListWords() {
     WriteToFile(SourceHeader());
     listed_.StartRecording(static_cast<size_t>(std::max(engine_.state.lngNumWordsIncluded, 0)));
     RunListing(alphabetical);
+    // The window closed during the listing: the earlier file stays as it was.
+    if (engine_.state.blnStop && engine_.frontEnd().Quitting()) {
+      file_.Abandon();
+      blnOutputFile = false;
+      return;
+    }
     if (fileFailed_ || !file_.Commit()) {
       fileFailed_ = false;
       ReportFileFailure();
