@@ -52,6 +52,7 @@ void FileDialogService::SetNextPaths(std::initializer_list<Text> paths) {
   Script().paths.insert(Script().paths.end(), paths);
 }
 const std::deque<Text>& FileDialogService::TitlesShown() { return Script().titles; }
+void FileDialogService::ClearNextPaths() { Script().paths.clear(); }
 void FileDialogService::ClearTitlesShown() { Script().titles.clear(); }
 
 }  // namespace quenlark::app

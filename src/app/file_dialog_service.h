@@ -26,6 +26,7 @@ class FileDialogService {
   // cancelled.
   static void SetScripted(bool scripted);
   static void SetNextPaths(std::initializer_list<Text> paths);
+  static void ClearNextPaths();
   static const std::deque<Text>& TitlesShown();
   static void ClearTitlesShown();
 };

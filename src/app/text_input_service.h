@@ -21,6 +21,7 @@ class TextInputService : public InputBox {
   // text is a Cancel), or the proposed text when the script has run out.
   static void SetScripted(bool scripted);
   static void SetNextTexts(std::initializer_list<Text> texts);
+  static void ClearNextTexts();
   static const std::deque<Text>& PromptsShown();
   static void ClearPromptsShown();
 

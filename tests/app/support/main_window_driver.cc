@@ -1,0 +1,97 @@
+#include "app/support/main_window_driver.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QTest>
+#include <QThread>
+
+#include "app/file_dialog_service.h"
+#include "app/qt_text.h"
+#include "app/text_input_service.h"
+#include "base/message_catalogue.h"
+#include "support/test_paths.h"
+
+namespace quenlark::app::testing {
+
+std::unique_ptr<MainWindow> StartMainWindow(bool commonWords) {
+  auto window = std::make_unique<MainWindow>(quenlark::testing::DataDir());
+  MessageService::SetNextAnswers({commonWords ? Answer::kYes : Answer::kNo});
+  if (!window->StartUp()) return nullptr;
+  if (!QTest::qWaitForWindowExposed(window.get())) return nullptr;
+  MessageService::ClearShown();
+  return window;
+}
+
+void ResetDialogScripts() {
+  MessageService::ClearNextAnswers();
+  MessageService::ClearShown();
+  MessageService::OnShown() = nullptr;
+  FileDialogService::ClearNextPaths();
+  FileDialogService::ClearTitlesShown();
+  TextInputService::ClearNextTexts();
+  TextInputService::ClearPromptsShown();
+}
+
+QString OutputText(const QWidget& window) {
+  auto* box = Control<QPlainTextEdit>(window, "txbOutput");
+  return box ? box->toPlainText() : QString();
+}
+
+void ClickCount(QWidget& window) {
+  QTest::mouseClick(Control<QPushButton>(window, "cmdCountPhrases"), Qt::LeftButton);
+}
+
+void ChooseListEntry(QComboBox* list, int index) {
+  list->setCurrentIndex(index);
+  emit list->activated(index);
+}
+
+void ChooseInDialog(QWidget& window, const char* button, const QString& path) {
+  FileDialogService::SetNextPaths({FromQString(path)});
+  QTest::mouseClick(Control<QPushButton>(window, button), Qt::LeftButton);
+}
+
+int CountShown(const QString& title) {
+  int n = 0;
+  for (const MessageService::Shown& shown : MessageService::AllShown())
+    if (ToQString(shown.title) == title) ++n;
+  return n;
+}
+
+MessageService::Shown LastShown(const QString& title) {
+  const auto& all = MessageService::AllShown();
+  for (auto it = all.rbegin(); it != all.rend(); ++it)
+    if (ToQString(it->title) == title) return *it;
+  return {};
+}
+
+QString CatalogueText(int number) {
+  static const MessageCatalogue catalogue = [] {
+    MessageCatalogue loaded;
+    loaded.Load(quenlark::testing::DataDir() / kProgramTextFileName);
+    return loaded;
+  }();
+  return ToDisplayText(catalogue.Get(number));
+}
+
+RealInputBoxes::RealInputBoxes(std::function<void()> beforeOk) : beforeOk_(std::move(beforeOk)) {
+  TextInputService::SetScripted(false);
+  poll_.setInterval(5);
+  connect(&poll_, &QTimer::timeout, this, [this] {
+    auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    title = box->windowTitle();
+    label = box->labelText();
+    text = box->textValue();
+    onWindowThread = box->thread() == QThread::currentThread();
+    parent = box->parentWidget();
+    if (beforeOk_) beforeOk_();
+    ++answered;
+    box->accept();
+  });
+  poll_.start();
+}
+
+RealInputBoxes::~RealInputBoxes() { TextInputService::SetScripted(true); }
+
+}  // namespace quenlark::app::testing
