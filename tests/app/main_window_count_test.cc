@@ -167,11 +167,13 @@ class MainWindowCountTest : public QObject {
     QVERIFY(window);
     auto* button = Control<QPushButton>(*window, "cmdCountPhrases");
 
-    QString captionWhileCounting;
+    QString captionWhileCounting, timeWhileCounting;
     QStringList enabledWhileCounting;
     bool buttonEnabledWhileCounting = false;
     WhileReading stop(*window, [&] {
       captionWhileCounting = button->text();
+      auto* time = Control<QLabel>(*window, "lblTimeElapsed_1");
+      if (time->isVisible()) timeWhileCounting = time->text();
       enabledWhileCounting = EnabledOf(*window);
       buttonEnabledWhileCounting = button->isEnabled();
       MessageService::SetNextAnswers({reallyStop ? Answer::kYes : Answer::kNo, listFound ? Answer::kYes : Answer::kNo});
@@ -185,6 +187,7 @@ class MainWindowCountTest : public QObject {
              qPrintable(captionWhileCounting));
     QVERIFY2(enabledWhileCounting.isEmpty(), qPrintable(enabledWhileCounting.join(QLatin1Char(' '))));
     QVERIFY(buttonEnabledWhileCounting);
+    QVERIFY2(timeWhileCounting.startsWith(QStringLiteral("Time elapsed: ")), qPrintable(timeWhileCounting));
     const MessageService::Shown really = LastShown(CatalogueText(21));
     QCOMPARE(ToQString(really.text), QStringLiteral("Really stop?"));
     QCOMPARE(really.buttons, QuestionButtons::kYesNo);

@@ -73,6 +73,45 @@ class MainWindowSourcesTest : public QObject {
     QCOMPARE(Control<QLineEdit>(*window, "txbFile_0")->text(), Q(path));
   }
 
+  // Each source shows its own row and keeps its path while another source
+  // is chosen.
+  void eachSourceShowsItsControlsAndKeepsItsPath() {
+    ScratchDir dir;
+    auto input = dir.Write("story.txt", Twice("alpha bravo charlie delta"));
+    dir.Write("corpus/one.txt", Twice("alpha bravo charlie delta"));
+    auto window = StartMainWindow();
+    QVERIFY(window);
+    ChooseInDialog(*window, "cmdFile_0", Q(input));
+    auto shownOf = [&] {
+      QStringList shown;
+      for (const char* name : {"cmdFile_0", "txbFile_0", "cmdClearFile_0", "cmdFolder", "txbFolder", "cmdClearFolder",
+                               "chkIncludeSubfolders", "txbFileFilepathSpecifications_0",
+                               "txbFileFilepathSpecifications_1", "cmdListFiles", "cmdFile_1", "txbFile_1"})
+        if (Control<QWidget>(*window, name)->isVisible()) shown << QLatin1String(name);
+      return shown.join(QLatin1Char(' '));
+    };
+    const QString fileRow = QStringLiteral("cmdFile_0 txbFile_0 cmdClearFile_0 cmdFile_1 txbFile_1");
+    QCOMPARE(shownOf(), fileRow);
+
+    QTest::mouseClick(Control<QRadioButton>(*window, "optFolder"), Qt::LeftButton);
+    QCOMPARE(shownOf(), QStringLiteral("cmdFolder txbFolder cmdClearFolder chkIncludeSubfolders "
+                                       "txbFileFilepathSpecifications_0 txbFileFilepathSpecifications_1 cmdListFiles "
+                                       "cmdFile_1 txbFile_1"));
+    ChooseInDialog(*window, "cmdFolder", Q(dir.path() / "corpus"));
+    QTest::mouseClick(Control<QRadioButton>(*window, "optOnClipboard"), Qt::LeftButton);
+    QCOMPARE(shownOf(), QStringLiteral("cmdFile_1 txbFile_1"));
+
+    QTest::mouseClick(Control<QRadioButton>(*window, "optInFile"), Qt::LeftButton);
+    QCOMPARE(shownOf(), fileRow);
+    QCOMPARE(Control<QLineEdit>(*window, "txbFile_0")->text(), Q(input));
+    QTest::mouseClick(Control<QRadioButton>(*window, "optFolder"), Qt::LeftButton);
+    QCOMPARE(Control<QLineEdit>(*window, "txbFolder")->text(), Q(dir.path() / "corpus"));
+    // Counting the folder needs nothing chosen again.
+    ClickCount(*window);
+    QVERIFY2(OutputText(*window).startsWith(QStringLiteral("1 file (in 1 folder) was scanned.\n")),
+             qPrintable(OutputText(*window)));
+  }
+
   // --- The clipboard ------------------------------------------------------
 
   void clipboardTextIsTakenOrRefused_data() {
@@ -112,7 +151,7 @@ class MainWindowSourcesTest : public QObject {
 
     ClickCount(*window);
     if (refusalText.isEmpty()) {
-      QVERIFY2(MessageService::AllShown().empty(), qPrintable(ToQString(MessageService::AllShown()[0].text)));
+      QVERIFY2(MessageService::AllShown().empty(), qPrintable(ShownTitles()));
       QVERIFY2(OutputText(*window).startsWith(QStringLiteral("There is one phrase")), qPrintable(OutputText(*window)));
       QVERIFY(OutputText(*window).contains(QStringLiteral("  alpha bravo charlie delta\n")));
     } else {

@@ -65,6 +65,12 @@ MessageService::Shown LastShown(const QString& title) {
   return {};
 }
 
+QString ShownTitles() {
+  QStringList titles;
+  for (const MessageService::Shown& shown : MessageService::AllShown()) titles << ToQString(shown.title);
+  return titles.join(QStringLiteral(" | "));
+}
+
 QString CatalogueText(int number) {
   static const MessageCatalogue catalogue = [] {
     MessageCatalogue loaded;

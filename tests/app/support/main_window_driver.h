@@ -53,6 +53,8 @@ void ChooseInDialog(QWidget& window, const char* button, const QString& path);
 int CountShown(const QString& title);
 // The last message or question with this title; empty when none was shown.
 MessageService::Shown LastShown(const QString& title);
+// The titles of everything shown, for a failure's description.
+QString ShownTitles();
 
 // The catalogue text with that number, as the window shows it.
 QString CatalogueText(int number);
