@@ -7,7 +7,8 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 werror=OFF
 if [[ "${CI:-}" == true ]]; then werror=ON; fi
 jobs="$(nproc)"
-export LC_ALL=C QT_QPA_PLATFORM=offscreen
+# A crashing window test reports at once instead of waiting on a debugger.
+export LC_ALL=C QT_QPA_PLATFORM=offscreen QTEST_DISABLE_STACK_DUMP=1
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 "$root/scripts/build.sh" "$root/build" -DQUENLARK_WERROR=$werror

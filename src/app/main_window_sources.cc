@@ -38,7 +38,11 @@ void MainWindow::SourceClicked(TextSource source) {
   model_.txbInputFile = session_->sources.boxes.inputFile;
   model_.txbFolder = session_->sources.boxes.folder;
   ShowModel();
+  // The files format means something for a folder only; the box is shown
+  // with the folder source, or a user who started on another could never
+  // reach it.
   chkFileList->setEnabled(source == TextSource::kFolder);
+  if (blnStartUpCompleted_) chkFileList->setVisible(source == TextSource::kFolder);
   SetSourceControlsVisible();
   SetSourceControlsEnabled();
   if (source == TextSource::kFolder) UpdateSubfolderBox();

@@ -356,15 +356,20 @@ class MainWindowCountTest : public QObject {
     QVERIFY2(before.endsWith(QStringLiteral("        1  zulu yankee xray whiskey\n")), qPrintable(before));
 
     auto* fileList = Control<QCheckBox>(*window, "chkFileList");
+    QVERIFY(fileList->isVisible());
     QVERIFY(fileList->isEnabled());
-    fileList->click();
+    const QPoint onTheBox(6, fileList->height() / 2);
+    QTest::mouseClick(fileList, Qt::LeftButton, {}, onTheBox);
     QCOMPARE(formats->currentIndex(), 10);
     QVERIFY2(OutputText(*window).endsWith(QStringLiteral("Phrase                         Freq  Files\n"
                                                          "zulu yankee xray whiskey          3     2\n")),
              qPrintable(OutputText(*window)));
-    fileList->click();
+    QTest::mouseClick(fileList, Qt::LeftButton, {}, onTheBox);
     QCOMPARE(formats->currentIndex(), 3);
     QCOMPARE(OutputText(*window), before);
+    // The box belongs to the folder source.
+    QTest::mouseClick(Control<QRadioButton>(*window, "optInFile"), Qt::LeftButton);
+    QVERIFY(!fileList->isVisible());
   }
 
   // --- Filtering ------------------------------------------------------------
