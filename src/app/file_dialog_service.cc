@@ -11,6 +11,7 @@ struct ScriptState {
   bool scripted = false;
   std::deque<Text> paths;
   std::deque<Text> titles;
+  std::deque<Text> startFolders;
 };
 
 ScriptState& Script() {
@@ -29,10 +30,16 @@ Text NextScripted(const Text& title) {
 
 }  // namespace
 
-Text FileDialogService::OpenFile(QWidget* parent, const Text& title, const Text& filterDescription) {
-  if (Script().scripted) return NextScripted(title);
-  QString filter = ToQString(filterDescription) + QStringLiteral(" (*);;") + QObject::tr("All files (*)");
-  return FromQString(QFileDialog::getOpenFileName(parent, ToQString(title), QString(), filter));
+Text FileDialogService::OpenFile(QWidget* parent, const Text& title, const Text& filterDescription,
+                                 const Text& startFolder, const Text& filterPattern) {
+  if (Script().scripted) {
+    Script().startFolders.push_back(startFolder);
+    return NextScripted(title);
+  }
+  QString pattern = filterPattern.empty() ? QStringLiteral("*") : ToQString(filterPattern);
+  QString filter = ToQString(filterDescription) + QStringLiteral(" (") + pattern + QStringLiteral(");;") +
+                   QObject::tr("All files (*)");
+  return FromQString(QFileDialog::getOpenFileName(parent, ToQString(title), ToQString(startFolder), filter));
 }
 
 Text FileDialogService::SaveFile(QWidget* parent, const Text& title, const Text& proposed) {
@@ -53,6 +60,10 @@ void FileDialogService::SetNextPaths(std::initializer_list<Text> paths) {
 }
 const std::deque<Text>& FileDialogService::TitlesShown() { return Script().titles; }
 void FileDialogService::ClearNextPaths() { Script().paths.clear(); }
-void FileDialogService::ClearTitlesShown() { Script().titles.clear(); }
+void FileDialogService::ClearTitlesShown() {
+  Script().titles.clear();
+  Script().startFolders.clear();
+}
+const std::deque<Text>& FileDialogService::StartFoldersShown() { return Script().startFolders; }
 
 }  // namespace quenlark::app

@@ -12,9 +12,12 @@ namespace quenlark::app {
 
 class FileDialogService {
  public:
-  // A file that exists; `filterDescription` names what may be chosen. Empty
-  // when the dialog was cancelled.
-  static Text OpenFile(QWidget* parent, const Text& title, const Text& filterDescription);
+  // A file that exists; `filterDescription` names what may be chosen, and
+  // `filterPattern` (all files when empty) which names the dialog offers
+  // first. The dialog opens in `startFolder` when it is given. Empty when the
+  // dialog was cancelled.
+  static Text OpenFile(QWidget* parent, const Text& title, const Text& filterDescription,
+                       const Text& startFolder = Text(), const Text& filterPattern = Text());
   // A file to write; `proposed` is the name the dialog starts with.
   static Text SaveFile(QWidget* parent, const Text& title, const Text& proposed);
   // An existing folder.
@@ -28,6 +31,9 @@ class FileDialogService {
   static void SetNextPaths(std::initializer_list<Text> paths);
   static void ClearNextPaths();
   static const std::deque<Text>& TitlesShown();
+  // The folder each open dialog was to open in (empty: the default), in
+  // the order of TitlesShown's open dialogs.
+  static const std::deque<Text>& StartFoldersShown();
   static void ClearTitlesShown();
 };
 

@@ -78,7 +78,10 @@ void SettingsWindow::SaveSettingsToFileClicked() {
 
 void SettingsWindow::LoadSettingsFromFileClicked() {
   if (!StartUpCompleted()) return;
-  Text path = FileDialogService::OpenFile(this, T("Specify file to load settings from."), T("ZOVA settings files"));
+  // The dialog opens in the state file's folder, so that the settings saved
+  // at the last quit are one click away.
+  Text path = FileDialogService::OpenFile(this, T("Specify file to load settings from."), T("ZOVA settings files"),
+                                          GetFolderPart(StateFilePath()), T("*.zova"));
   if (path.empty()) return;
   ShowStateReport("", path);
   host_.ReadControls();
