@@ -292,6 +292,8 @@ class MainWindowLayoutTest : public QObject {
   }
   void maximizedWindowKeepsItsSize() {
     if (!Start()) QSKIP("needs the test's own offscreen screens");
+    // On a real X server the window manager maximizes; a bare one has none.
+    if (QGuiApplication::platformName() != QStringLiteral("offscreen")) QSKIP("no window manager to maximize");
     const QSize startUp = window_->size();
     window_->showMaximized();
     QTRY_VERIFY(window_->isMaximized());

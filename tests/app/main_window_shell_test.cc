@@ -79,6 +79,9 @@ class MainWindowShellTest : public QObject {
   void keysOfTheDesktop() {
     auto window = StartMainWindow();
     QVERIFY(window);
+    // Shortcuts act in the active window.
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
     // F1 on the count button opens the help.
     auto* count = Control<QPushButton>(*window, "cmdCountPhrases");
     count->setFocus();
@@ -87,6 +90,8 @@ class MainWindowShellTest : public QObject {
     QVERIFY(help);
     QTRY_VERIFY(help->isVisible());
     // Escape asks nothing while no count runs; Ctrl+Q quits.
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
     QTest::keyClick(window.get(), Qt::Key_Escape);
     QCOMPARE(CountShown(QStringLiteral("Count phrases")), 0);
     QTest::keyClick(window.get(), Qt::Key_Q, Qt::ControlModifier);
