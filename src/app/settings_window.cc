@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QTimer>
 
 #include "app/load_remove_window.h"
@@ -87,13 +88,17 @@ void SettingsWindow::Load() {
   chk[kTerminateAtDoubleQuote]->setText(tr("end double quote \"") + QStringLiteral(" \u201D \u00BB"));
   SetFonts();
 
-  cboShortWordSize->clear();
-  for (int n = kFirstShortWordSize; n <= kLastShortWordSize; ++n) cboShortWordSize->addItem(QString::number(n));
-  cboLongWordSize->clear();
-  for (int n = kFirstLongWordSize; n <= kLastLongWordSize; n += kLongWordSizeStep)
-    cboLongWordSize->addItem(QString::number(n));
+  // Filling a list selects its first entry; the record keeps its values,
+  // which ShowModel then selects.
   {
-    Guard adding(blnAddingWordsFile_);
+    const QSignalBlocker blockShort(cboShortWordSize);
+    const QSignalBlocker blockLong(cboLongWordSize);
+    const QSignalBlocker blockLanguages(cboCommonWordsLanguages);
+    cboShortWordSize->clear();
+    for (int n = kFirstShortWordSize; n <= kLastShortWordSize; ++n) cboShortWordSize->addItem(QString::number(n));
+    cboLongWordSize->clear();
+    for (int n = kFirstLongWordSize; n <= kLastLongWordSize; n += kLongWordSizeStep)
+      cboLongWordSize->addItem(QString::number(n));
     cboCommonWordsLanguages->clear();
     for (int k = 0; k < kNumLanguageEntries; ++k) cboCommonWordsLanguages->addItem(ToQString(LanguageCaption(k)));
   }

@@ -108,10 +108,10 @@ class SettingsWindow : public QWidget {
   void PullWordsToIgnore();
   void AfterWordsFlow();
   void RunWordsFlow(const std::function<void()>& flow);
-  void WordsFileListClicked();
+  bool WordsFileListClicked();
   void SelectWordsFileClicked();
   void ClearWordsFileClicked();
-  void LanguageListClicked();
+  bool LanguageListClicked();
   void ClearExtraWordsClicked();
   void AssignRestoredWordsFiles();
   void ApplyRestoredLanguage();
@@ -139,11 +139,13 @@ class SettingsWindow : public QWidget {
   bool inExtraWordsLostFocus_ = false;
 
   // A list's click: the selection changed by any means, or the user chose
-  // the entry that was already selected.
+  // the entry that was already selected. A handler returns false when its
+  // guards kept it from acting.
   struct ListClicks {
-    int handledIndex = -2;
+    int changedTo = -2;  // the last handled change, until the next event
+    int leftAt = -2;
   };
-  void WireListClicks(QComboBox* list, ListClicks& clicks, void (SettingsWindow::*handler)());
+  void WireListClicks(QComboBox* list, ListClicks& clicks, bool (SettingsWindow::*handler)());
   ListClicks wordsFileClicks_;
   ListClicks languageClicks_;
 

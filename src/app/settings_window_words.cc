@@ -41,21 +41,20 @@ class Guard {
 // program (the handler's guards tell which), and when the user chooses the
 // entry that is already selected, which Qt reports only as an activation:
 // choosing the selected words-to-ignore file again is how it is reloaded.
-// An activation that follows a change is the same click and runs nothing.
-void SettingsWindow::WireListClicks(QComboBox* list, ListClicks& clicks, void (SettingsWindow::*handler)()) {
-  connect(list, qOverload<int>(&QComboBox::currentIndexChanged), this, [this, list, &clicks, handler] {
-    (this->*handler)();
-    // The handler may have changed the selection again; the activation that
-    // follows carries the index as it is now.
-    clicks.handledIndex = list->currentIndex();
-    QTimer::singleShot(0, this, [&clicks] { clicks.handledIndex = -2; });
+// The activation that follows a handled change is the same click and runs
+// nothing; it carries the index the change chose, or the one the handler
+// left selected.
+void SettingsWindow::WireListClicks(QComboBox* list, ListClicks& clicks, bool (SettingsWindow::*handler)()) {
+  connect(list, qOverload<int>(&QComboBox::currentIndexChanged), this, [this, list, &clicks, handler](int index) {
+    if (!(this->*handler)()) return;
+    clicks.changedTo = index;
+    clicks.leftAt = list->currentIndex();
+    QTimer::singleShot(0, this, [&clicks] { clicks = ListClicks(); });
   });
   connect(list, qOverload<int>(&QComboBox::activated), this, [this, &clicks, handler](int index) {
-    if (clicks.handledIndex == index) {
-      clicks.handledIndex = -2;
-      return;
-    }
-    (this->*handler)();
+    const bool sameClick = index == clicks.changedTo || index == clicks.leftAt;
+    clicks = ListClicks();
+    if (!sameClick) (this->*handler)();
   });
 }
 
@@ -123,12 +122,12 @@ void SettingsWindow::RunWordsFlow(const std::function<void()>& flow) {
   EnableDisableControls(!host_.Counting());
 }
 
-void SettingsWindow::WordsFileListClicked() {
+bool SettingsWindow::WordsFileListClicked() {
   if (!StartUpCompleted() || blnRestoring_ || blnEnablingDisablingWordsFile_ || blnAddingWordsFile_ ||
       blnResettingWordsFile_)
-    return;
+    return false;
   const int index = cboWordsFile->currentIndex();
-  if (index < 0) return;
+  if (index < 0) return false;
   WordsToIgnoreSettings& words = host_.session().wordsToIgnore;
   words.wordsFileList().Select(index);
   PullWordsToIgnore();
@@ -155,6 +154,7 @@ void SettingsWindow::WordsFileListClicked() {
       break;
   }
   AfterWordsFlow();
+  return true;
 }
 
 void SettingsWindow::SelectWordsFileClicked() {
@@ -182,15 +182,16 @@ void SettingsWindow::ClearWordsFileClicked() {
   AfterWordsFlow();
 }
 
-void SettingsWindow::LanguageListClicked() {
-  if (!StartUpCompleted() || blnEnablingDisablingWordsFile_ || blnAddingWordsFile_) return;
+bool SettingsWindow::LanguageListClicked() {
+  if (!StartUpCompleted() || blnEnablingDisablingWordsFile_ || blnAddingWordsFile_) return false;
   const int index = cboCommonWordsLanguages->currentIndex();
-  if (index < 0) return;
+  if (index < 0) return false;
   WordsToIgnoreSettings& words = host_.session().wordsToIgnore;
   RunWordsFlow([&words, index] { words.ChooseLanguage(index); });
   bool& flag = index == kNoLanguageSelected ? blnEnablingDisablingWordsFile_ : blnAddingWordsFile_;
   ShowWordsToIgnore(flag, flag);
   AfterWordsFlow();
+  return true;
 }
 
 void SettingsWindow::ExtraWordsLostFocus() {

@@ -88,6 +88,13 @@ QStringList Ticked(const QWidget& window) {
 
 int CountTitled(const char* title) { return CountShown(QString::fromLatin1(title)); }
 
+// A click where the user clicks: on a check box's or option button's box,
+// in the middle of a push button.
+void ClickButton(QAbstractButton* button) {
+  const bool box = qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button);
+  QTest::mouseClick(button, Qt::LeftButton, {}, box ? QPoint(6, button->height() / 2) : QPoint());
+}
+
 // Answers each "Load or remove this file" window as it opens with the next
 // scripted option (Cancel when the script has run out), as a user would:
 // a click on the option, then on "Close". Keeps what the window showed.
@@ -116,7 +123,7 @@ class LoadRemoveAnswers : public QObject {
     auto* close = window->findChild<QPushButton*>(QStringLiteral("cmdClose"));
     closeFocused = window->focusWidget() == close;
     QString option = options_.isEmpty() ? QStringLiteral("optCancel") : options_.takeFirst();
-    QTest::mouseClick(window->findChild<QRadioButton*>(option), Qt::LeftButton);
+    ClickButton(window->findChild<QRadioButton*>(option));
     QTest::mouseClick(close, Qt::LeftButton);
   }
 
@@ -180,7 +187,7 @@ class SettingsWindowTest : public QObject {
     if (!widget) qWarning("no control %s", name);
     return widget;
   }
-  void Click(const char* name) { QTest::mouseClick(Get<QAbstractButton>(name), Qt::LeftButton); }
+  void Click(const char* name) { ClickButton(Get<QAbstractButton>(name)); }
   WordsToIgnoreSettings& Words() { return host_->session().wordsToIgnore; }
   IgnoreLists& Lists() { return host_->session().engine.ignoreLists; }
   RunState& State() { return host_->session().engine.state; }
@@ -369,7 +376,11 @@ class SettingsWindowTest : public QObject {
   void clearAllThenRestoreDefaultsTicksTheSevenBoxes() {
     Start(/*englishWords=*/true);
     EnterExtraWords("ibid");
-    QCOMPARE(Ticked(W()), kDefaultTicked.size() == 7 ? Ticked(W()) : QStringList());
+    QStringList expected = kDefaultTicked;
+    expected.sort();
+    QStringList atStartUp = Ticked(W());
+    atStartUp.sort();
+    QCOMPARE(atStartUp, expected);
     Click("cmdSetOrClearCheckboxes_0");
     QCOMPARE(Ticked(W()), QStringList());
     for (const char* name : kAllBoxes) QVERIFY(!Control<QCheckBox>(W(), name)->isChecked());
@@ -383,9 +394,7 @@ class SettingsWindowTest : public QObject {
     Click("cmdRestoreDefaults");
 
     QStringList ticked = Ticked(W());
-    QStringList expected = kDefaultTicked;
     ticked.sort();
-    expected.sort();
     QCOMPARE(ticked, expected);
     QVERIFY(MessageService::AllShown().empty());
     QVERIFY(!State().blnWordsGot);
@@ -1089,7 +1098,7 @@ class SettingsWindowTest : public QObject {
     W().hide();
     host_->main().move(100, 80);
     QTest::qWait(10);
-    W().Open();
+    host_->window().Open();
     const QPoint corner = host_->main().frameGeometry().topLeft();
     QCOMPARE(W().pos(), corner + QPoint(TwipsToPixels(SettingsWindowHostStub::kSettingsButtonWidth + 300, &W()),
                                         TwipsToPixels(SettingsWindowHostStub::kInputFileBoxTop + 1000, &W())));
@@ -1155,7 +1164,7 @@ class SettingsWindowTest : public QObject {
     QTimer::singleShot(20, &window, [&] {
       position = window.pos();
       cancel = window.findChild<QRadioButton*>("optCancel")->isChecked();
-      QTest::mouseClick(window.findChild<QRadioButton*>("optRemoveThisFile"), Qt::LeftButton);
+      ClickButton(window.findChild<QRadioButton*>("optRemoveThisFile"));
       QTest::keyClick(&window, Qt::Key_Escape);
     });
     QCOMPARE(window.Ask(T("/lists/x.txt")), LoadRemoveWindow::Choice::kCancel);
