@@ -42,19 +42,6 @@ constexpr int kFirstLongWordSize = 20;
 constexpr int kLastLongWordSize = 80;
 constexpr int kLongWordSizeStep = 10;
 
-// Sets a flag for the lifetime of the object and puts back its old value.
-class Guard {
- public:
-  explicit Guard(bool& flag) : flag_(flag), old_(flag) { flag_ = true; }
-  ~Guard() { flag_ = old_; }
-  Guard(const Guard&) = delete;
-  Guard& operator=(const Guard&) = delete;
-
- private:
-  bool& flag_;
-  bool old_;
-};
-
 }  // namespace
 
 SettingsWindow::SettingsWindow(SettingsWindowHost& host, QWidget* parent)
@@ -74,12 +61,10 @@ SettingsWindow::~SettingsWindow() {
   txbWordsToIgnoreOrCount->removeEventFilter(this);
 }
 
-bool SettingsWindow::StartUpCompleted() const {
-  return const_cast<SettingsWindowHost&>(host_).session().engine.state.blnStartUpCompleted;
-}
+bool SettingsWindow::StartUpCompleted() { return host_.session().engine.state.blnStartUpCompleted; }
 
 void SettingsWindow::Load() {
-  Guard restoring(blnRestoring_);
+  FlagGuard restoring(blnRestoring_);
   setWindowTitle(ToQString(host_.session().catalogue().Get(91)));
   if (QWidget* main = host_.mainWindow()) setWindowIcon(main->windowIcon());
   lblState->clear();
@@ -133,7 +118,7 @@ void SettingsWindow::FocusButton(QPushButton* button) {
 }
 
 void SettingsWindow::ShowModel() {
-  Guard restoring(blnRestoring_);
+  FlagGuard restoring(blnRestoring_);
   const SettingsModel& m = host_.model();
   for (int k = 0; k < kBoxCount; ++k) chk[k]->setChecked(ModelField(static_cast<Box>(k)));
   cboShortWordSize->setCurrentIndex(m.count.intShortWordSize - kFirstShortWordSize);
@@ -198,7 +183,7 @@ void SettingsWindow::WireHandlers() {
 void SettingsWindow::CheckBoxFamilyClicked(Box box) {
   if (!StartUpCompleted() || blnRestoring_) return;
   if (host_.session().engine.state.blnWordsGot && !ConfirmRereading()) {
-    Guard restoring(blnRestoring_);
+    FlagGuard restoring(blnRestoring_);
     chk[box]->setChecked(!chk[box]->isChecked());
   }
   // The case box and the backslash box leave the extra words' characters
@@ -231,14 +216,14 @@ void SettingsWindow::CheckExtraWordsCharacters() {
 
 void SettingsWindow::SetOrClearCheckboxes(bool tick) {
   if (!StartUpCompleted()) return;
-  Guard settingAll(blnSettingAllCheckboxes_);
+  FlagGuard settingAll(blnSettingAllCheckboxes_);
   for (QCheckBox* box : chk) box->setChecked(tick);
 }
 
 void SettingsWindow::SetDefaultValues() {
   RunState& state = host_.session().engine.state;
   state.blnWordsGot = false;
-  Guard restoring(blnRestoring_);
+  FlagGuard restoring(blnRestoring_);
   quenlark::SetDefaultValues(host_.model());
   SetCommentMarkers(state, T("None"));
   ShowModel();

@@ -92,7 +92,7 @@ class SettingsWindow : public QWidget {
 
   // The check boxes and the buttons of the window (settings_window.cc).
   void WireHandlers();
-  bool StartUpCompleted() const;
+  bool StartUpCompleted();
   void CheckBoxFamilyClicked(Box box);
   bool ConfirmRereading();
   void SetOrClearCheckboxes(bool tick);
@@ -126,6 +126,20 @@ class SettingsWindow : public QWidget {
   void AfterInitialize(bool listWasCleared);
 
   SettingsWindowHost& host_;
+
+  // Sets a guard flag for its lifetime and then puts back the flag's old
+  // value, so that guarded changes may nest.
+  class FlagGuard {
+   public:
+    explicit FlagGuard(bool& flag) : flag_(flag), old_(flag) { flag_ = true; }
+    ~FlagGuard() { flag_ = old_; }
+    FlagGuard(const FlagGuard&) = delete;
+    FlagGuard& operator=(const FlagGuard&) = delete;
+
+   private:
+    bool& flag_;
+    bool old_;
+  };
 
   // Guard flags: while one is set, the handlers that check it return at
   // once, because the program, not the user, is changing a control.

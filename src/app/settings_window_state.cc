@@ -23,18 +23,6 @@
 namespace quenlark::app {
 namespace {
 
-class Guard {
- public:
-  explicit Guard(bool& flag) : flag_(flag), old_(flag) { flag_ = true; }
-  ~Guard() { flag_ = old_; }
-  Guard(const Guard&) = delete;
-  Guard& operator=(const Guard&) = delete;
-
- private:
-  bool& flag_;
-  bool old_;
-};
-
 constexpr int kPopUpDisplayMs = 2000;
 constexpr int kPopUpHeight = 300;
 
@@ -89,7 +77,7 @@ void SettingsWindow::LoadSettingsFromFileClicked() {
   const bool hadFiles = !host_.model().wordsFiles.empty();
   int16_t code = kRestoreFileNotFound;
   {
-    Guard restoring(blnRestoring_);
+    FlagGuard restoring(blnRestoring_);
     code = LoadSettingsFromFile(path, host_.model(), host_.frontEnd(), host_.MainWindowRestoreHooks());
     if (code == kRestored) {
       AssignRestoredWordsFiles();
@@ -146,7 +134,7 @@ void SettingsWindow::AfterInitialize(bool listWasCleared) {
   state.blnWordsGot = false;
   SetCommentMarkers(state, T("None"));
   {
-    Guard restoring(blnRestoring_);
+    FlagGuard restoring(blnRestoring_);
     WordsToIgnoreAfterInitialize(listWasCleared);
     ShowModel();
     host_.ShowModel();

@@ -21,22 +21,6 @@
 #include "sources/path_utilities.h"
 
 namespace quenlark::app {
-namespace {
-
-class Guard {
- public:
-  explicit Guard(bool& flag) : flag_(flag), old_(flag) { flag_ = true; }
-  ~Guard() { flag_ = old_; }
-  Guard(const Guard&) = delete;
-  Guard& operator=(const Guard&) = delete;
-
- private:
-  bool& flag_;
-  bool old_;
-};
-
-}  // namespace
-
 // A list's click runs when its selection changes, by the user or by the
 // program (the handler's guards tell which), and when the user chooses the
 // entry that is already selected, which Qt reports only as an activation:
@@ -72,7 +56,7 @@ void SettingsWindow::ShowWordsToIgnore(bool& fileListFlag, bool& languageFlag) {
   const WordsToIgnoreSettings& words = host_.session().wordsToIgnore;
   const WordsFileList& list = words.wordsFileList();
   {
-    Guard guard(fileListFlag);
+    FlagGuard guard(fileListFlag);
     QStringList entries;
     for (const Text& path : list.entries()) entries << ToQString(path);
     bool same = entries.size() == cboWordsFile->count();
@@ -82,13 +66,9 @@ void SettingsWindow::ShowWordsToIgnore(bool& fileListFlag, bool& languageFlag) {
       cboWordsFile->addItems(entries);
     }
     cboWordsFile->setCurrentIndex(list.selectedIndex());
-    cboWordsFile->setToolTip(list.HasSelection()
-                                 ? ToQString(list.SelectedPath())
-                                 : tr("To specify (or add) a file containing words to ignore, click on the button "
-                                      "labelled 'Words-to-ignore files'."));
   }
   {
-    Guard guard(languageFlag);
+    FlagGuard guard(languageFlag);
     cboCommonWordsLanguages->setCurrentIndex(words.languageIndex());
   }
   PullWordsToIgnore();
@@ -197,7 +177,7 @@ bool SettingsWindow::LanguageListClicked() {
 void SettingsWindow::ExtraWordsLostFocus() {
   // A count reads the words to ignore on the core's thread: the box waits.
   if (inExtraWordsLostFocus_ || host_.frontEnd().Running()) return;
-  Guard running(inExtraWordsLostFocus_);
+  FlagGuard running(inExtraWordsLostFocus_);
   SettingsModel& m = host_.model();
   Text box = FromQString(txbWordsToIgnoreOrCount->text());
   const bool checkCharacters = StartUpCompleted() && !blnRestoring_ && !blnSettingAllCheckboxes_;
