@@ -25,7 +25,6 @@ LoadRemoveWindow::LoadRemoveWindow(QWidget* parent)
   setObjectName(QStringLiteral("frmLoadRemove"));
   setWindowTitle(tr("Load or remove this file"));
   setModal(true);
-  if (parent) setWindowIcon(parent->window()->windowIcon());
   lblFile_->setObjectName(QStringLiteral("lblFile"));
   lblFile_->setAccessibleName(tr("File"));
   optLoadThisFile_->setObjectName(QStringLiteral("optLoadThisFile"));
@@ -52,6 +51,8 @@ LoadRemoveWindow::LoadRemoveWindow(QWidget* parent)
 }
 
 LoadRemoveWindow::Choice LoadRemoveWindow::Ask(const Text& path) {
+  // The main window's icon, which the settings window carries.
+  if (parentWidget()) setWindowIcon(parentWidget()->window()->windowIcon());
   lblFile_->setText(ToQString(path));
   lblFile_->setToolTip(ToQString(path));
   optCancel_->setChecked(true);

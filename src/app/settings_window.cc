@@ -251,7 +251,9 @@ void SettingsWindow::QuitClicked() {
 // typed words the extra words to ignore. A context menu or the box's own
 // message taking the focus for a moment is no loss of the focus.
 bool SettingsWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == txbWordsToIgnoreOrCount) {
+  // A main window that is going blocks its controls' signals first; the box
+  // then reaches a session that may be gone, so it is left alone too.
+  if (watched == txbWordsToIgnoreOrCount && !txbWordsToIgnoreOrCount->signalsBlocked()) {
     if (event->type() == QEvent::KeyPress) {
       int key = static_cast<QKeyEvent*>(event)->key();
       if (key == Qt::Key_Return || key == Qt::Key_Enter) {
