@@ -21,6 +21,7 @@
 #include "app/help_window.h"
 #include "app/message_service.h"
 #include "app/qt_text.h"
+#include "app/settings_window.h"
 #include "engine/count_driver.h"
 
 namespace quenlark::app {
@@ -35,10 +36,7 @@ MainWindow::MainWindow(std::filesystem::path programFolder, QWidget* parent)
   WireFrontEnd();
   WireHandlers();
   WireSourceHooks();
-  // The settings window is a placeholder until it is built.
-  settingsWindow_ = new QWidget(this, Qt::Window);
-  settingsWindow_->setObjectName(QStringLiteral("frmParams"));
-  settingsWindow_->resize(480, 320);
+  settingsWindow_ = new SettingsWindow(*this, this);
 }
 
 MainWindow::~MainWindow() {
@@ -312,10 +310,7 @@ void MainWindow::WireHandlers() {
   connect(cmdCopyOutput, &QPushButton::clicked, this, [this] { CopyOutputToClipboard(); });
   connect(cmdCountPhrases, &QPushButton::clicked, this, [this] { CountPhrasesClicked(); });
   connect(cmdSetParameters, &QPushButton::clicked, this, [this] {
-    if (settingsWindow_) {
-      settingsWindow_->show();
-      settingsWindow_->raise();
-    }
+    settingsWindow_->Open();
   });
   connect(cmdSaveState, &QPushButton::clicked, this, [this] { SaveStateClicked(); });
   connect(cmdHelp, &QPushButton::clicked, this, [this] { HelpClicked(); });

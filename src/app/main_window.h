@@ -18,6 +18,7 @@
 #include <optional>
 
 #include "app/qt_front_end.h"
+#include "app/settings_window_host.h"
 #include "app/text_input_service.h"
 #include "base/message_catalogue.h"
 #include "count/count_command.h"
@@ -38,6 +39,7 @@ class QTimer;
 namespace quenlark::app {
 
 class HelpWindow;
+class SettingsWindow;
 
 // What the command line asks the window to open with, applied once start-up
 // has completed, as if chosen in the dialog.
@@ -46,7 +48,7 @@ struct StartSource {
   Text path;
 };
 
-class MainWindow : public QWidget {
+class MainWindow : public QWidget, public SettingsWindowHost {
   Q_OBJECT
 
  public:
@@ -63,7 +65,7 @@ class MainWindow : public QWidget {
   // --- Operations other windows and the tests use --------------------------
   void EnableDisableButtons(bool on);
   void RefreshControls();
-  void SetTheFocus();
+  void SetTheFocus() override;
   void EraseNumWords();
   void ConcealNumWords(bool showLink);
   void CopyOutputToClipboard();
@@ -71,13 +73,27 @@ class MainWindow : public QWidget {
   void StretchControls();
   // The quit command: saves the settings when asked to, removes the
   // document extraction's temporary folder, and ends the program.
-  void QuitCommand();
+  void QuitCommand() override;
 
   // The window's record of every setting, and the core behind it.
-  SettingsModel& model() { return model_; }
-  CountSession& session() { return *session_; }
-  QtFrontEnd& frontEnd() { return frontEnd_; }
-  bool Counting() const;
+  SettingsModel& model() override { return model_; }
+  CountSession& session() override { return *session_; }
+  QtFrontEnd& frontEnd() override { return frontEnd_; }
+  bool Counting() const override;
+  SettingsWindow* settingsWindow() { return settingsWindow_; }
+
+  // --- What the settings window asks of the main window -------------------
+  QWidget* mainWindow() override { return this; }
+  void ReadControls() override;
+  void ShowModel() override;
+  void SelectSingleFileSource() override;
+  RestoreHooks MainWindowRestoreHooks() override;
+  void SettingsLoaded() override;
+  void InitializeRunState() override;
+  void ShowWordsToIgnoreState(std::optional<int> requestedMode) override;
+  bool RunWordsWork(const std::function<void()>& work) override;
+  int InputFileBoxTopTwips() const override;
+  int SettingsButtonWidthTwips() const override;
   bool startUpCompleted() const { return blnStartUpCompleted_; }
   // The time the window's thread last went without events while core work
   // ran (benchmarks).
@@ -126,8 +142,6 @@ class MainWindow : public QWidget {
   void ShowOutput(const Text& text);
   // Reads the controls into the settings record, and puts the record (and
   // what the core changed in its boxes) back into the controls.
-  void ReadControls();
-  void ShowModel();
   void PullFromSession();
   bool RunCore(const std::function<void()>& work, bool userInput);
   Text Catalogue(int n) const { return catalogue_.Get(n); }
@@ -271,7 +285,7 @@ class MainWindow : public QWidget {
   QTimer* Timer1 = nullptr;
   QTimer* Timer2 = nullptr;
 
-  QWidget* settingsWindow_ = nullptr;  // frmParams
+  SettingsWindow* settingsWindow_ = nullptr;  // frmParams, created once and never destroyed before the window
   HelpWindow* helpWindow_ = nullptr;
 };
 

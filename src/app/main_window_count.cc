@@ -19,6 +19,7 @@
 #include "app/message_service.h"
 #include "app/popup_window.h"
 #include "app/qt_text.h"
+#include "app/settings_window.h"
 #include "engine/count_driver.h"
 #include "report/display_format.h"
 #include "report/result_filter.h"
@@ -109,7 +110,7 @@ CountWindowHooks MainWindow::CountHooks() {
         frame->setEnabled(false);
       SetListControlsEnabled(false);
       cmdCountPhrases->setEnabled(true);
-      if (settingsWindow_) settingsWindow_->setEnabled(false);
+      settingsWindow_->EnableDisableControls(false);
     });
   };
   hooks.enableControls = [this] {
@@ -119,7 +120,7 @@ CountWindowHooks MainWindow::CountHooks() {
                              static_cast<QWidget*>(fraFilterResults), static_cast<QWidget*>(fraSource)})
         frame->setEnabled(true);
       SetListControlsEnabled(true);
-      if (settingsWindow_) settingsWindow_->setEnabled(true);
+      settingsWindow_->EnableDisableControls(true);
     });
   };
   hooks.startElapsedTimer = [this] {
@@ -133,7 +134,7 @@ CountWindowHooks MainWindow::CountHooks() {
   };
   hooks.showSettingsWindow = [this] {
     frontEnd_.OnWindow([this] {
-      if (settingsWindow_) settingsWindow_->show();
+      settingsWindow_->Open();
     });
   };
   hooks.hideSingleFileBox = [this] {

@@ -12,6 +12,7 @@
 
 #include "app/main_window.h"
 #include "app/qt_text.h"
+#include "app/settings_window.h"
 #include "sources/file_patterns.h"
 
 namespace quenlark::app {
@@ -39,7 +40,7 @@ void MainWindow::EnableDisableButtons(bool on) {
         static_cast<QWidget*>(cmdCountPhrases), static_cast<QWidget*>(cmdSaveState)})
     widget->setEnabled(on);
   // No setting can change while a count runs.
-  if (settingsWindow_) settingsWindow_->setEnabled(on);
+  settingsWindow_->EnableDisableControls(on);
 }
 
 void MainWindow::RefreshControls() {

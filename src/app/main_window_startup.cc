@@ -22,6 +22,7 @@
 #include "app/main_window.h"
 #include "app/message_service.h"
 #include "app/qt_text.h"
+#include "app/settings_window.h"
 #include "app/twips.h"
 #include "report/display_format.h"
 #include "settings/save_state.h"
@@ -49,6 +50,7 @@ bool MainWindow::StartUp(const StartSource& startSource) {
     MessageService::Show(nullptr, failure, Text(), MessageIcon::kCritical);
     return false;
   }
+  settingsWindow_->Load();
   // 3. to 7.
   ArrangeControls();
   PrepareWindow();
@@ -92,6 +94,7 @@ bool MainWindow::StartUp(const StartSource& startSource) {
   SetFormatCheckBoxes();
   // 15. and 16.
   FirstWordsToIgnoreQuestion();
+  settingsWindow_->ShowModel();
   SetSourceControlsEnabled();
   // 17.
   chkFileList->setVisible(optFolder->isChecked());
@@ -197,18 +200,10 @@ void MainWindow::FillLists() {
 void MainWindow::Initialize() {
   ReadControls();
   InitializeSettings(model_, false);
-  SourceBoxes& boxes = session_->sources.boxes;
-  boxes.rememberedFileName.clear();
-  boxes.rememberedFolderName.clear();
-  session_->sources.walk.blnListingFilesOnly = false;
-  StatusLabels& labels = session_->engine.labels;
-  for (StatusLabel label : {StatusLabel::kNumberOfWords, StatusLabel::kFilesize, StatusLabel::kXmlSize})
-    labels.SetCaption(label, Text(), labels.Get(label).visible);
-  session_->engine.state.intWithinComment = -1;
-  labels.SetCaption(StatusLabel::kTwirler, T(" "), true);
-  session_->listing.blnSuppressRelist = false;
+  InitializeRunState();
   ShowModel();
   PatternBoxLostFocus(0);
+  settingsWindow_->ShowModel();
 }
 
 void MainWindow::SetBackColor(QWidget* window) {
@@ -330,7 +325,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   Timer1->stop();
   Timer2->stop();
   if (helpWindow_) helpWindow_->close();
-  if (settingsWindow_) settingsWindow_->close();
+  settingsWindow_->close();
   event->accept();
 }
 

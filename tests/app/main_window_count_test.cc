@@ -75,18 +75,25 @@ const char* const kControlsOffDuringACount[] = {
     "fraExcludePhrases", "fraFilterResults", "cboDisplayFormat", "cboWordOrder",      "cmdSetParameters",
     "cmdHelp",          "cmdClearOutput",   "cmdSaveState"};
 
+constexpr const char* kSettingsOffDuringACount[] = {
+    "fraAllowWords",      "fraIgnoreWords",    "fraPhraseEnds",        "fraIgnoreTheseWords", "fraProgramOptions",
+    "cmdRestoreDefaults", "cmdSaveLoadState_1", "cmdSetOrClearCheckboxes_0", "cmdInitialize"};
+
 QStringList EnabledOf(const MainWindow& window) {
   QStringList enabled;
   for (const char* name : kControlsOffDuringACount)
     if (Control<QWidget>(window, name)->isEnabled()) enabled << QLatin1String(name);
-  if (Control<QWidget>(window, "frmParams")->isEnabled()) enabled << QStringLiteral("frmParams");
+  // In the settings window, whatever changes or loads a setting.
+  for (const char* name : kSettingsOffDuringACount)
+    if (Control<QWidget>(window, name)->isEnabled()) enabled << QLatin1String(name);
   return enabled;
 }
 
 QStringList AllControlsOff() {
   QStringList all;
   for (const char* name : kControlsOffDuringACount) all << QLatin1String(name);
-  return all << QStringLiteral("frmParams");
+  for (const char* name : kSettingsOffDuringACount) all << QLatin1String(name);
+  return all;
 }
 
 // Runs `act` once, as soon as the file's progress bar shows that part of
