@@ -58,6 +58,7 @@ void MainWindow::RefreshControls() {
   if (Counting()) return;
 
   for (int k = 0; k < 2; ++k) cmdClearFile[k]->setEnabled(!txbFile[k]->text().isEmpty());
+  settingsWindow_->RefreshControls();
   cmdClearFolder->setEnabled(!txbFolder->text().isEmpty());
   const int32_t outputLength = session_->engine.output.length();
   cmdClearOutput->setEnabled(outputLength > 0);

@@ -65,6 +65,12 @@ class SettingsWindow : public QWidget {
   // that change or load settings are disabled.
   void EnableDisableControls(bool on);
 
+  // The main window's one-second refresh, while no count runs: the words
+  // file list and its Clear button usable only with entries, the extra
+  // words' Clear button only with words, the file button naming how many
+  // files are listed, and a long selected path as the list's tooltip.
+  void RefreshControls();
+
   // Where a control lies, in twips of its parent.
   QRect TwipsOf(const QWidget* widget) const;
 

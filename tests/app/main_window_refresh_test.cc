@@ -20,6 +20,7 @@
 #include "app/main_window.h"
 #include "app/message_service.h"
 #include "app/qt_text.h"
+#include "app/settings_window.h"
 #include "app/support/app_test_support.h"
 #include "app/support/offscreen_screens.h"
 #include "app/twips.h"
@@ -277,6 +278,35 @@ class MainWindowRefreshTest : public QObject {
     QCOMPARE(QApplication::clipboard()->text(), length > 0 ? shown.mid(start, length) : shown);
     QVERIFY(!box->textCursor().hasSelection());
     QCOMPARE(box->toPlainText(), shown);
+  }
+
+  // The settings window's words-file controls follow the list: usable only
+  // with entries, the button naming how many, a long path as the tooltip;
+  // the extra words' Clear button only with words in the box.
+  void settingsWindowFollowsItsLists() {
+    auto* files = Control<QPushButton>(QStringLiteral("cmdSelectWordsFile_0"));
+    auto* clearFiles = Control<QPushButton>(QStringLiteral("cmdClearWordsFile_0"));
+    auto* list = Control<QComboBox>(QStringLiteral("cboWordsFile_0"));
+    auto* extra = Control<QLineEdit>(QStringLiteral("txbWordsToIgnoreOrCount_0"));
+    auto* clearExtra = Control<QPushButton>(QStringLiteral("cmdClearWordsToIgnoreOrCount_0"));
+    QTRY_COMPARE_WITH_TIMEOUT(files->text(), QStringLiteral("Words-to-ignore files (0)"), kRefreshWait);
+    QVERIFY(!clearFiles->isEnabled());
+    QVERIFY(!list->isEnabled());
+    QVERIFY(!clearExtra->isEnabled());
+
+    extra->setText(QStringLiteral("ibid"));
+    QTRY_VERIFY_WITH_TIMEOUT(clearExtra->isEnabled(), kRefreshWait);
+
+    quenlark::testing::ScratchDir scratch;
+    const std::string longName(80, 'w');
+    const auto path = scratch.Write(longName + ".txt", "ibid\r\nviz\r\n");
+    WordsFileList& words = window_->session().wordsToIgnore.wordsFileList();
+    QVERIFY(words.AddToList(PathToText(path), false, window_->frontEnd()));
+    window_->settingsWindow()->ShowModel();
+    QTRY_COMPARE_WITH_TIMEOUT(files->text(), QStringLiteral("Words-to-ignore files (1)"), kRefreshWait);
+    QVERIFY(clearFiles->isEnabled());
+    QVERIFY(list->isEnabled());
+    QCOMPARE(list->toolTip(), QString::fromStdString(path.string()));
   }
 };
 
