@@ -84,7 +84,11 @@ Answer CliFrontEnd::Ask(const Text& text, const Text& title, QuestionButtons but
 
 void CliFrontEnd::Yield() {}
 
-bool CliFrontEnd::StopRequested() const { return gStopRequested != 0; }
+bool CliFrontEnd::StopRequested() const {
+  if (gStopRequested == 0) return false;
+  stopSeen_ = true;
+  return true;
+}
 
 void CliFrontEnd::StopHandled() { gStopRequested = 0; }
 

@@ -42,6 +42,10 @@ class CliFrontEnd : public FrontEnd {
   static void InstallStopHandler();
 
   int messagesShown() const { return messagesShown_; }
+  // True once the core has taken a Ctrl-C as a stop (StopRequested answered
+  // true): what it then lists is partial. A Ctrl-C it never asked about
+  // stopped nothing.
+  bool stopSeen() const { return stopSeen_; }
 
  private:
   void ClearProgressLine();
@@ -49,6 +53,7 @@ class CliFrontEnd : public FrontEnd {
   bool showProgress_;
   bool progressLineShown_ = false;
   int messagesShown_ = 0;
+  mutable bool stopSeen_ = false;
 };
 
 // One line of standard error for a message: "title: text", line breaks

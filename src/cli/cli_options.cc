@@ -22,12 +22,23 @@ const std::vector<std::string> kCharacterNames = {
 const std::vector<std::string> kTerminatorNames = {"end-of-line", "period", "double-quote", "tab",
                                                    "comma"};
 
-std::string QuestionsHelp() {
+// The end of --help: the questions answered without asking, and the exit
+// statuses.
+std::string HelpFooter() {
   std::string text = "\nQuestions the count may ask are answered without asking:\n";
   for (const QuestionAnswer& q : AnsweredQuestions()) text += "  \"" + std::string(q.title) + "\": " + q.why + "\n";
-  text +=
-      "\nExit status: 0 when a count ran (also when nothing was found), 1 when the count was "
-      "refused, 2 for a usage error.\n";
+  // One line per status, from the statuses themselves.
+  auto status = [&text](int code, const char* meaning) {
+    std::string number = std::to_string(code);
+    text += "  " + number + std::string(5 - number.size(), ' ') + meaning + "\n";
+  };
+  text += "\nExit status:\n";
+  status(kExitCounted, "the count ran to the end (also when nothing was found)");
+  status(kExitRefused,
+         "the count was refused, or the output file (--output) or a settings file (--save-settings)\n"
+         "       could not be written; a count whose output file failed still lists on standard output");
+  status(kExitUsage, "a usage error");
+  status(kExitStopped, "the count was stopped with Ctrl-C; standard output lists what was found so far");
   return text;
 }
 
@@ -56,7 +67,7 @@ CLI::Option* AddChoice(CLI::App& app, const std::string& name, const Map& choice
 std::optional<int> ParseCommandLine(int argc, char** argv, CliRequest& request) {
   CLI::App app{"Counts how often phrases of 2 to 25 words occur in a text, a file or a folder of files.",
                "quenlark-cli"};
-  app.footer(QuestionsHelp());
+  app.footer(HelpFooter());
   app.add_option("--settings", request.settingsFile, "Load a settings file first")->check(CLI::ExistingFile);
   app.add_option("--save-settings", request.saveSettingsFile, "Write the settings in force to a settings file");
   app.add_option("PATH", request.inputPath, "Count this file (the single-file source)");

@@ -39,10 +39,14 @@ struct CliRequest {
   std::optional<std::vector<std::string>> terminators;        // names, see --help
 };
 
-// The exit statuses: a count that ran, a count refused, a usage error.
+// The exit statuses: a count that ran to the end; a count refused, or a
+// file asked for (the output file, a settings file) that could not be
+// written; a usage error; a count stopped with Ctrl-C (the shell's status
+// for an interrupt), whatever it listed.
 constexpr int kExitCounted = 0;
 constexpr int kExitRefused = 1;
 constexpr int kExitUsage = 2;
+constexpr int kExitStopped = 130;
 
 // Parses the command line. Returns the exit status to end with when the
 // program should end at once (0 after --help, kExitUsage after a usage

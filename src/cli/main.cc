@@ -130,6 +130,7 @@ int Run(int argc, char** argv) {
   UnlimitedListingBox listingBox(&frontEnd);
   CountSession session(frontEnd, catalogue, inputBox, ProgramFolder(), &listingBox);
   session.listing.lngOutputLimit = INT64_MAX;
+  session.listing.listAfterFileFailure = true;
   ApplyWordsToIgnore(request, model, session);
 
   if (!request.saveSettingsFile.empty() &&
@@ -155,6 +156,10 @@ int Run(int argc, char** argv) {
   }
   const Text& shown = listingBox.text().empty() ? session.engine.output.text() : listingBox.text();
   PrintBox(shown);
+  // A stop is told first: a stopped count's file, when written at all,
+  // holds a partial list too.
+  if (frontEnd.stopSeen()) return kExitStopped;
+  if (session.listing.outputFileFailed) return kExitRefused;
   return kExitCounted;
 }
 

@@ -164,11 +164,14 @@ CountOutcome CountRun::Driver() {
       engine.output.OutputToTxb(T("Now counting phrases in") + kLineBreak + path + kLineBreak + kLineBreak);
       int16_t code = s_.sources.DoItFromFile();
       engine.labels.Set(StatusLabel::kTotalNumOccurrences, ResetProgressBarLabelState());
-      if (code > 0 && code <= 4) {
+      if (IsInputFileProblem(code)) {
         s_.sources.ReportInputFileProblem(code);
-        if (code == 3) {
+        if (code == kFileEmpty) {
           if (!path.empty()) engine.output.SetText(T("Input file is zero length!"));
           else engine.output.ClearOutputBox();
+        } else if (code == kFileNotRegular) {
+          // Nothing was counted from it: the box does not name it as counted.
+          engine.output.ClearOutputBox();
         }
         return CountOutcome::kRefused;
       }

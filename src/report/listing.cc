@@ -296,7 +296,8 @@ void Listing::RunListing(bool alphabetical) {
   if (box_->OutputWindowFull()) ErrorReport(-7, T("Insufficient memory"), Text());
 }
 
-void Listing::ReportFileFailure() {
+bool Listing::ReportFileFailure() {
+  outputFileFailed = true;
   const FileError& error = file_.error();
   if (error.number == kPermissionDeniedError) {
     engine_.frontEnd().ShowMessage(T("Perhaps the output file") + kLineBreak + T("is in use by another application."),
@@ -307,6 +308,7 @@ void Listing::ReportFileFailure() {
   file_.Abandon();
   box_->ClearOutputBox();
   blnOutputFile = false;
+  return listAfterFileFailure;
 }
 
 void Listing::ListWords() {
@@ -319,6 +321,7 @@ void Listing::ListWords() {
     ~ForgetListedEntries() { entries.Clear(); }
   } forget{listed_};
   blnOutputFileWritten = false;
+  outputFileFailed = false;
   if (engine_.state.lngNumWordsIncluded == 0) {
     box_->ClearOutputBox();
     ReportNoPhrases();
@@ -332,25 +335,25 @@ void Listing::ListWords() {
   if (blnOutputFile) {
     box_->SetText(T("Now writing to output file . . ."));
     fileFailed_ = false;
-    if (!file_.Open(PathOf(settings.outputFile.path))) {
-      ReportFileFailure();
-      return;
-    }
-    WriteToFile(SourceHeader());
-    listed_.StartRecording(static_cast<size_t>(std::max(engine_.state.lngNumWordsIncluded, 0)));
-    RunListing(alphabetical);
-    // The window closed during the listing: the earlier file stays as it was.
-    if (engine_.state.blnStop && engine_.frontEnd().Quitting()) {
-      file_.Abandon();
-      blnOutputFile = false;
-      return;
-    }
-    if (fileFailed_ || !file_.Commit()) {
+    bool failed = !file_.Open(PathOf(settings.outputFile.path));
+    if (!failed) {
+      WriteToFile(SourceHeader());
+      listed_.StartRecording(static_cast<size_t>(std::max(engine_.state.lngNumWordsIncluded, 0)));
+      RunListing(alphabetical);
+      // The window closed during the listing: the earlier file stays as it was.
+      if (engine_.state.blnStop && engine_.frontEnd().Quitting()) {
+        file_.Abandon();
+        blnOutputFile = false;
+        return;
+      }
+      failed = fileFailed_ || !file_.Commit();
       fileFailed_ = false;
-      ReportFileFailure();
-      return;
     }
-    blnOutputFileWritten = true;
+    if (failed) {
+      if (!ReportFileFailure()) return;
+    } else {
+      blnOutputFileWritten = true;
+    }
   }
 
   if (engine_.state.blnStop) {

@@ -75,10 +75,17 @@ class Listing {
   Text strHowManyPhrases;
   // Size limit of the window buffer; the command line lifts it.
   int64_t lngOutputLimit = OutputBox::lngOutputLimit;
+  // When the output file cannot be written, the window's box is left empty
+  // after the message; the command line sets this so that the box's listing
+  // follows all the same (its standard output carries the report).
+  bool listAfterFileFailure = false;
   // The listing now running goes to the file; the last listing wrote it
   // completely.
   bool blnOutputFile = false;
   bool blnOutputFileWritten = false;
+  // The last listing was to write the output file and could not (opening,
+  // writing or replacing it failed); its message has been shown.
+  bool outputFileFailed = false;
   // Set while the report itself resets the display format.
   bool blnSuppressRelist = false;
 
@@ -142,7 +149,10 @@ class Listing {
   int32_t NextListed(int32_t i);
   Text HeaderPreamble() const;
   void WriteToFile(TextView text);
-  void ReportFileFailure();
+  // Reports the file's failure and abandons the new file. False when the
+  // listing ends there (the window's way), true when the box's listing is
+  // to follow (listAfterFileFailure).
+  bool ReportFileFailure();
   bool StopRequested();
   bool SourceIsFolder() const { return settings.source == ReportSource::kFolder; }
 

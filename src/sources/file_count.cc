@@ -137,13 +137,14 @@ std::int16_t TextSources::CheckInputFileName(const Text& input) {
     result = kFileInvalidName;
     if (!engine_.state.blnStartUpCompleted) boxes.inputFile.clear();
   } else if (!FileExists(path)) {
-    result = kFileNotFound;
+    // A folder, a device or a pipe is there but holds no text to read.
+    result = PathExists(path) ? kFileNotRegular : kFileNotFound;
   } else if (FileLength(path) == 0) {
     result = kFileEmpty;
   }
   if (result == 0 && (!walk.blnListingFilesOnly || walk.blnCountingFiles)) {
     ShowFileSize();
-  } else if (result == kFileInvalidName || result == kFileNotFound) {
+  } else if (result == kFileInvalidName || result == kFileNotFound || result == kFileNotRegular) {
     engine_.labels.SetCaption(StatusLabel::kFilesize, Text(), false);
     engine_.labels.SetCaption(StatusLabel::kXmlSize, Text(), false);
   }
@@ -167,6 +168,10 @@ void TextSources::ReportInputFileProblem(std::int16_t code) {
       fe.ShowMessage(U"The output file cannot be the same as the input file.", U"Error",
                      MessageIcon::kExclamation);
       break;
+    case kFileNotRegular:
+      fe.ShowMessage(U"Not a regular file: " + TrimBlanks(boxes.inputFile), U"Invalid input",
+                     MessageIcon::kExclamation);
+      break;
     default: break;
   }
 }
@@ -183,7 +188,7 @@ std::int16_t TextSources::DoItFromFile() {
   const Text path = boxes.inputFile;
   if (path.empty()) return kFileEmpty;
   if (std::int16_t code = CheckInputFileName(path); code > 0) {
-    if (code == kFileInvalidName || code == kFileNotFound) state.blnStop = false;
+    if (code == kFileInvalidName || code == kFileNotFound || code == kFileNotRegular) state.blnStop = false;
     return code;
   }
   if (!boxes.outputFile.empty() && SamePath(TrimBlanks(boxes.outputFile), path)) {

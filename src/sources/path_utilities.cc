@@ -109,6 +109,12 @@ bool FileExists(const Text& path) {
   return ::stat(TextToPath(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+bool PathExists(const Text& path) {
+  if (path.empty()) return false;
+  struct stat info;
+  return ::stat(TextToPath(path).c_str(), &info) == 0;
+}
+
 bool IsDirectory(const Text& path) {
   Text trimmed = TrimBlanks(path);
   if (trimmed.empty()) return false;

@@ -36,6 +36,10 @@ Text ChangeExtension(const Text& name, const Text& extension);
 // False for an empty path; otherwise true when the path names a regular file
 // (a symbolic link to one included).
 bool FileExists(const Text& path);
+// False for an empty path; otherwise true when anything is there: a file, a
+// folder, a device or a pipe (a symbolic link is followed). Only the status
+// is read; nothing is opened.
+bool PathExists(const Text& path);
 // True when the trimmed path names an existing folder.
 bool IsDirectory(const Text& path);
 // Length of an existing file in bytes, or -1.

@@ -37,7 +37,14 @@ enum FileResult : std::int16_t {
   kFileOutputBoxFull = 12,
   kFileDocxFailed = 13,
   kFileDocxWriteFailed = 14,
+  kFileNotRegular = 15,    // a folder, a device or a pipe: nothing is read from it
 };
+
+// The results of a single-file count that ReportInputFileProblem has a
+// message for: the name and the file were refused before anything was read.
+inline bool IsInputFileProblem(std::int16_t code) {
+  return (code >= kFileInvalidName && code <= kFileIsOutputFile) || code == kFileNotRegular;
+}
 
 inline constexpr std::int32_t kLargeInputFileSize = 200000;
 inline constexpr std::int32_t kProgressFromFileSize = 10240;
@@ -113,10 +120,12 @@ class TextSources {
   // are passed over silently and the pass flags decide whether the file is
   // only listed, tallied or read.
   std::int16_t DoItFromFile();
-  // The message for results 1 to 4 of a single-file count.
+  // The message for the results of IsInputFileProblem.
   void ReportInputFileProblem(std::int16_t code);
   // 0 when the file is usable, 1 when the path ends in "/", 2 when it does
-  // not exist, 3 when it is empty; refreshes the size labels.
+  // not exist, 3 when it is empty, kFileNotRegular when something other than
+  // a file is there (only its status is read, so a pipe is never opened);
+  // refreshes the size labels.
   std::int16_t CheckInputFileName(const Text& path);
   void ShowFileSize();
   void ShowTextSize(std::int32_t characters);

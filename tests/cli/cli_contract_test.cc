@@ -1,6 +1,7 @@
 // The command line's contract, through the built executable: each source,
 // the exit statuses, the output file and settings files.
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,10 +41,12 @@ std::string ReadFile(const std::filesystem::path& path) {
 }
 
 // Runs quenlark-cli with `args` (already quoted), standard input from
-// `stdinFile` when given.
-Result RunCli(const ScratchDir& dir, const std::string& args, const std::string& stdinFile = "") {
+// `stdinFile` when given; `prefix` goes before the command (environment
+// settings, or a command that runs it).
+Result RunCli(const ScratchDir& dir, const std::string& args, const std::string& stdinFile = "",
+              const std::string& prefix = "") {
   std::string errFile = (dir.path() / "stderr.txt").string();
-  std::string command = std::string(QUENLARK_CLI) + " " + args + " 2>" + Quote(errFile);
+  std::string command = prefix + " " + std::string(QUENLARK_CLI) + " " + args + " 2>" + Quote(errFile);
   command += stdinFile.empty() ? " </dev/null" : " <" + Quote(stdinFile);
   Result result;
   FILE* pipe = popen(command.c_str(), "r");
@@ -60,6 +63,44 @@ Result RunCli(const ScratchDir& dir, const std::string& args, const std::string&
 const char kText[] =
     "The cat sat on the mat. The cat sat on the hat.\n"
     "A dog sat on the mat too.\n";
+
+// 12000 words, ten to a line, twice over: a report of some hundred thousand
+// characters at two words a phrase.
+std::string ManyPhrases() {
+  std::string words;
+  for (int k = 0; k < 12000; ++k) {
+    words += std::string{'w', static_cast<char>('a' + k % 26), static_cast<char>('a' + k / 26 % 26),
+                         static_cast<char>('a' + k / 676 % 26)};
+    words += k % 10 == 9 ? "\n" : " ";
+  }
+  return words + words;
+}
+
+// The prefix under which every write into `folder` fails for want of room
+// (full_disk_write.cc). An executable built with the sanitizers is told to
+// let that library load before their runtime.
+std::string FullDisk(const std::filesystem::path& folder) {
+  return "LD_PRELOAD=" + Quote(QUENLARK_FULL_DISK_WRITE) +
+         " QUENLARK_FULL_DISK_FOLDER=" + Quote(std::filesystem::canonical(folder).string()) +
+         " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\"";
+}
+
+// The read position of the process's open descriptor on `file`, or -1 while
+// it has none open.
+long long ReadPosition(pid_t pid, const std::filesystem::path& file) {
+  namespace fs = std::filesystem;
+  const fs::path process = fs::path("/proc") / std::to_string(pid);
+  std::error_code ec;
+  for (fs::directory_iterator it(process / "fd", ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code linkError;
+    if (fs::read_symlink(it->path(), linkError) != file) continue;
+    std::ifstream info(process / "fdinfo" / it->path().filename());
+    std::string key;
+    long long position = -1;
+    if (info >> key >> position && key == "pos:") return position;
+  }
+  return -1;
+}
 
 TEST(CliContract, EachSourceCountsTheSameText) {
   ScratchDir dir;
@@ -113,13 +154,7 @@ TEST(CliContract, FolderCountWritesTheOutputFile) {
 // whole: its lines are the output file's, without the file's tabs and CRs.
 TEST(CliContract, ALongReportReachesStandardOutputWhole) {
   ScratchDir dir;
-  std::string words;
-  for (int k = 0; k < 12000; ++k) {
-    words += std::string{'w', static_cast<char>('a' + k % 26), static_cast<char>('a' + k / 26 % 26),
-                         static_cast<char>('a' + k / 676 % 26)};
-    words += k % 10 == 9 ? "\n" : " ";
-  }
-  auto file = dir.Write("text.txt", words + words);
+  auto file = dir.Write("text.txt", ManyPhrases());
   auto output = dir.path() / "out.txt";
   Result run = RunCli(dir, "--min 2 --max 2 --format 8 --output " + Quote(output.string()) + " " + Quote(file.string()));
   ASSERT_EQ(run.status, 0) << run.err;
@@ -161,6 +196,50 @@ TEST(CliContract, RefusedCountsExitWithStatusOne) {
   EXPECT_EQ(binaryResult.out, "");
 }
 
+// A folder, a named pipe or a device as PATH is refused from its status
+// alone: a pipe opened for reading would wait for a writer that never
+// comes (the time limit ends such a wait).
+TEST(CliContract, PathsThatAreNoFilesAreRefusedUnread) {
+  ScratchDir dir;
+  auto folder = dir.path() / "folder";
+  std::filesystem::create_directory(folder);
+  auto pipe = dir.path() / "pipe";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  for (const std::string& path : {folder.string(), pipe.string(), std::string("/dev/null"), std::string("/dev/zero")}) {
+    Result r = RunCli(dir, Quote(path), "", "timeout 20");
+    EXPECT_EQ(r.status, 1) << path << "\n" << r.err;
+    EXPECT_EQ(r.err, "Invalid input: Not a regular file: " + path + "\n") << path;
+    EXPECT_EQ(r.out, "") << path;
+  }
+}
+
+// The output file on a full disk, filling while the listing writes it: the
+// listing's error report, status 1, the earlier file as it was, and the
+// whole report on standard output all the same.
+TEST(CliContract, AnOutputFileOnAFullDiskExitsOneAndKeepsTheEarlierFile) {
+  ScratchDir dir;
+  auto input = dir.Write("text.txt", ManyPhrases());
+  const std::string earlier = "the earlier report\r\n";
+  auto output = dir.Write("full/report.txt", earlier);
+  const std::string args = "--min 2 --max 2 --format 8 " + Quote(input.string());
+
+  Result whole = RunCli(dir, args);
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  ASSERT_GT(whole.out.size(), 100000u);
+  Result full = RunCli(dir, args + " --output " + Quote(output.string()), "", FullDisk(output.parent_path()));
+  EXPECT_EQ(full.status, 1) << full.err;
+  EXPECT_NE(full.err.find("At ListWords error #28."), std::string::npos) << full.err;
+  EXPECT_NE(full.err.find("No space left on device"), std::string::npos) << full.err;
+  EXPECT_EQ(full.out, whole.out);
+  EXPECT_EQ(ReadFile(output), earlier);
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(output.parent_path())) {
+    EXPECT_EQ(entry.path(), output) << "no half-written file beside it";
+    ++files;
+  }
+  EXPECT_EQ(files, 1);
+}
+
 TEST(CliContract, UsageErrorsExitWithStatusTwo) {
   ScratchDir dir;
   for (const char* args : {"--min 1 x.txt", "--mode sometimes x.txt", "--format 13 x.txt", "--no-such-option",
@@ -171,6 +250,9 @@ TEST(CliContract, UsageErrorsExitWithStatusTwo) {
   Result help = RunCli(dir, "--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("Counting interrupted"), std::string::npos) << "--help lists the answered questions";
+  const std::string statuses = help.out.substr(help.out.find("Exit status:"));
+  for (const char* status : {"\n  0 ", "\n  1 ", "\n  2 ", "\n  130 "})
+    EXPECT_NE(statuses.find(status), std::string::npos) << "--help lists the exit status" << status << statuses;
 }
 
 TEST(CliContract, SavedSettingsLoadBackToTheSameCount) {
@@ -209,12 +291,27 @@ TEST(CliContract, InterruptStopsTheCountAndListsWhatWasFound) {
     execl(QUENLARK_CLI, QUENLARK_CLI, "--min", "2", "--max", "3", input.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  kill(child, SIGINT);
+  // The interrupt comes once the reading loop is a megabyte into the file
+  // (far past the 16 Kb the text-file test reads first): the stop handler
+  // is in place by then, phrases have been found, and 39 Mb are still to be
+  // read, so the count cannot have ended first. Stopped, it lists what it
+  // found and ends with the interrupt's status.
+  const auto readFile = std::filesystem::canonical(input);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   int status = 0;
+  while (ReadPosition(child, readFile) < (1 << 20)) {
+    if (waitpid(child, &status, WNOHANG) == child) FAIL() << "the count ended before it was interrupted";
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      FAIL() << "the count never read the first megabyte";
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  kill(child, SIGINT);
   waitpid(child, &status, 0);
   ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(WEXITSTATUS(status), 130);
   std::string listed = ReadFile(outFile);
   EXPECT_EQ(listed.rfind("There are ", 0), 0u) << listed.substr(0, 300);
   EXPECT_NE(listed.find("alpha beta"), std::string::npos) << listed.substr(0, 300);

@@ -174,15 +174,18 @@ TEST_F(CountCommandTest, UnwritableOutputFileRefusesTheCountAndExplainsInTheBox)
 TEST_F(CountCommandTest, SingleFileProblemsAreReportedAndNothingIsCounted) {
   auto empty = dir_.Write("empty.txt", "");
   auto binary = dir_.Write("binary.txt", std::string(500, '\x02'));
+  std::filesystem::create_directory(dir_.path() / "a-folder");
   struct Case {
     Text path;
     const char* title;
+    bool boxEmpty;  // the box does not say the file is being counted
   };
   const Case kCases[] = {
-      {U"", "Invalid input"},
-      {DecodeUtf8(empty.string()), "Empty file"},
-      {DecodeUtf8((dir_.path() / "missing.txt").string()), ""},
-      {DecodeUtf8(binary.string()), "Not a text file"},
+      {U"", "Invalid input", true},
+      {DecodeUtf8(empty.string()), "Empty file", true},
+      {DecodeUtf8((dir_.path() / "missing.txt").string()), "", false},
+      {DecodeUtf8(binary.string()), "Not a text file", true},
+      {DecodeUtf8((dir_.path() / "a-folder").string()), "Invalid input", true},
   };
   for (const Case& c : kCases) {
     frontEnd_.messages.clear();
@@ -192,6 +195,7 @@ TEST_F(CountCommandTest, SingleFileProblemsAreReportedAndNothingIsCounted) {
     if (*c.title) {
       EXPECT_EQ(frontEnd_.messages.back().title, T(c.title)) << EncodeUtf8(c.path);
     }
+    EXPECT_EQ(Box().empty(), c.boxEmpty) << EncodeUtf8(c.path) << ": " << EncodeUtf8(Box());
   }
 }
 

@@ -117,6 +117,12 @@ void CheckOutputFile(const WriteCase& c) {
     Restore(folder);
 
     ExpectIntact(c.fault, out, earlier, c.name);
+    if (c.fault == Fault::kFullDisk || c.fault == Fault::kDeviceError || c.fault == Fault::kWritesRefused) {
+      // The listing knew the file failed; the window's box stays empty after
+      // the message.
+      EXPECT_TRUE(count.session.listing.outputFileFailed) << c.name;
+      EXPECT_EQ(count.Box(), Text()) << c.name << ": " << EncodeUtf8(count.Box());
+    }
     switch (c.fault) {
       case Fault::kFullDisk:
       case Fault::kDeviceError:

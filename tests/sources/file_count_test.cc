@@ -26,7 +26,9 @@ TEST(DoItFromFile, RefusesUnusableNames) {
       {U"   ", U"", kFileEmpty, U"Input file not specified.", U"Error"},
       {PathToText(dir.path()) + U"/", U"", kFileInvalidName, U"Invalid input file specification.", U"Invalid input"},
       {PathToText(dir.path() / "missing.txt"), U"", kFileNotFound, U"Input file does not exist.", U"File not found"},
-      {PathToText(dir.path()), U"", kFileNotFound, U"Input file does not exist.", U"File not found"},
+      // Something other than a file is there: only its status is read.
+      {PathToText(dir.path()), U"", kFileNotRegular, nullptr, nullptr},
+      {U"/dev/null", U"", kFileNotRegular, U"Not a regular file: /dev/null", U"Invalid input"},
       {PathToText(empty), U"", kFileEmpty, U"Input file is zero-length.", U"Error"},
       {PathToText(text), PathToText(text), kFileIsOutputFile,
        U"The output file cannot be the same as the input file.", U"Error"},

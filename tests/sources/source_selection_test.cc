@@ -84,6 +84,7 @@ TEST(SourceSelection, LeavingTheBoxes) {
       {U"   ", nullptr, U""},
       {file + U"x", U"Input file does not exist.", U""},
       {folder + U"/", U"Invalid input file specification.", U""},
+      {U"/dev/null", U"Not a regular file: /dev/null", U""},
   };
   for (const Case& c : kCases) {
     testing::CountFixture count;
