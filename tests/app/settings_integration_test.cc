@@ -1,12 +1,11 @@
 // The main window with its settings window, as their user drives them: a
 // settings file saved from the windows counts the same on the command line,
 // and one the command line saved loads into both windows' controls and
-// counts the same in the window; quitting
-// writes the state file only when "Save settings when quitting" is ticked,
-// and ends the program even when the file cannot be written; "Reinitialize"
-// empties the sources but keeps the output file and the excluded fragments;
-// while a count or the reading of a words-to-ignore file runs, the settings
-// cannot change.
+// counts the same in the window; quitting writes the state file only when
+// "Save settings when quitting" is ticked, and ends the program even when the
+// file cannot be written; "Reinitialize" empties the sources but keeps the
+// output file and the excluded fragments; while a count or the reading of a
+// words-to-ignore file runs, the settings cannot change.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
