@@ -54,21 +54,34 @@ QPushButton* CountButton(MainWindow& window) {
   return window.findChild<QPushButton*>(QStringLiteral("cmdCountPhrases"));
 }
 
-// Prints when each progress text first shows in the output box.
+// While it lives, prints when each progress text first shows in the output
+// box, counted from its making.
+class Timeline {
+ public:
+  explicit Timeline(MainWindow& window, bool print) {
+    auto* output = window.findChild<QPlainTextEdit*>(QStringLiteral("txbOutput"));
+    clock_.start();
+    if (!print) return;
+    watch_ = QObject::connect(output, &QPlainTextEdit::textChanged, [this, output] {
+      QString head = output->toPlainText().left(40).section(QLatin1Char('\n'), 0, 0);
+      if (head == last_) return;
+      last_ = head;
+      std::printf("  %6lld ms  %s\n", static_cast<long long>(clock_.elapsed()), head.toLocal8Bit().constData());
+    });
+  }
+  ~Timeline() { QObject::disconnect(watch_); }
+  qint64 elapsed() const { return clock_.elapsed(); }
+
+ private:
+  QElapsedTimer clock_;
+  QString last_;
+  QMetaObject::Connection watch_;
+};
+
 qint64 TimedCount(MainWindow& window) {
-  auto* output = window.findChild<QPlainTextEdit*>(QStringLiteral("txbOutput"));
-  QElapsedTimer clock;
-  clock.start();
-  QString last;
-  auto watch = QObject::connect(output, &QPlainTextEdit::textChanged, [&] {
-    QString head = output->toPlainText().left(40).section(QLatin1Char('\n'), 0, 0);
-    if (head == last) return;
-    last = head;
-    std::printf("  %6lld ms  %s\n", static_cast<long long>(clock.elapsed()), head.toLocal8Bit().constData());
-  });
+  Timeline timeline(window, true);
   CountButton(window)->click();  // returns when the count has ended
-  QObject::disconnect(watch);
-  return clock.elapsed();
+  return timeline.elapsed();
 }
 
 StopResult StopIn(MainWindow& window, const Phase& phase) {
@@ -110,18 +123,10 @@ StopResult StopIn(MainWindow& window, const Phase& phase) {
     if (stopped && result.latencyMs < 0 && shown.title == U"Counting interrupted")
       result.latencyMs = sinceStop.elapsed();
   };
-  QElapsedTimer clock;
-  clock.start();
-  QString last;
-  auto timeline = QObject::connect(output, &QPlainTextEdit::textChanged, [&] {
-    QString head = output->toPlainText().left(40).section(QLatin1Char('\n'), 0, 0);
-    if (head == last) return;
-    last = head;
-    if (qEnvironmentVariableIsSet("WINDOW_BENCH_TIMELINE"))
-      std::printf("  %6lld ms  %s\n", static_cast<long long>(clock.elapsed()), head.toLocal8Bit().constData());
-  });
-  CountButton(window)->click();
-  QObject::disconnect(timeline);
+  {
+    Timeline timeline(window, qEnvironmentVariableIsSet("WINDOW_BENCH_TIMELINE"));
+    CountButton(window)->click();
+  }
   if (stopped && result.latencyMs < 0) result.latencyMs = sinceStop.elapsed();
   QObject::disconnect(watch);
   MessageService::OnShown() = nullptr;

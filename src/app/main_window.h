@@ -174,6 +174,7 @@ class MainWindow : public QWidget, public SettingsWindowHost {
   void AskReallyStop();
   void ElapsedTimeTick();
   CountWindowHooks CountHooks();
+  void EnableWindowForCount(bool on);
   void WireSourceHooks();
   void ClearOutputClicked();
   void DisplayControlChanged(bool formatOrOrder);

@@ -102,27 +102,8 @@ CountWindowHooks MainWindow::CountHooks() {
       else SetCountCaption(caption);
     });
   };
-  hooks.disableControls = [this] {
-    frontEnd_.OnWindow([this] {
-      EnableDisableButtons(false);
-      for (QWidget* frame : {static_cast<QWidget*>(fraPhraseLength), static_cast<QWidget*>(fraExcludePhrases),
-                             static_cast<QWidget*>(fraFilterResults), static_cast<QWidget*>(fraSource)})
-        frame->setEnabled(false);
-      SetListControlsEnabled(false);
-      cmdCountPhrases->setEnabled(true);
-      settingsWindow_->EnableDisableControls(false);
-    });
-  };
-  hooks.enableControls = [this] {
-    frontEnd_.OnWindow([this] {
-      EnableDisableButtons(true);
-      for (QWidget* frame : {static_cast<QWidget*>(fraPhraseLength), static_cast<QWidget*>(fraExcludePhrases),
-                             static_cast<QWidget*>(fraFilterResults), static_cast<QWidget*>(fraSource)})
-        frame->setEnabled(true);
-      SetListControlsEnabled(true);
-      settingsWindow_->EnableDisableControls(true);
-    });
-  };
+  hooks.disableControls = [this] { frontEnd_.OnWindow([this] { EnableWindowForCount(false); }); };
+  hooks.enableControls = [this] { frontEnd_.OnWindow([this] { EnableWindowForCount(true); }); };
   hooks.startElapsedTimer = [this] {
     session_->engine.labels.SetVisible(StatusLabel::kTimeElapsed, true);
     elapsedTimerOn_ = true;
@@ -146,6 +127,19 @@ CountWindowHooks MainWindow::CountHooks() {
     });
   };
   return hooks;
+}
+
+// The window around a count: commands, frames, the report's lists and the
+// settings window off while it runs (the count button, now the stop button,
+// stays usable), and on again afterwards.
+void MainWindow::EnableWindowForCount(bool on) {
+  EnableDisableButtons(on);
+  for (QWidget* frame : {static_cast<QWidget*>(fraPhraseLength), static_cast<QWidget*>(fraExcludePhrases),
+                         static_cast<QWidget*>(fraFilterResults), static_cast<QWidget*>(fraSource)})
+    frame->setEnabled(on);
+  SetListControlsEnabled(on);
+  if (!on) cmdCountPhrases->setEnabled(true);
+  settingsWindow_->EnableDisableControls(on);
 }
 
 void MainWindow::WireSourceHooks() {

@@ -23,7 +23,6 @@ using quenlark::testing::ScratchDir;
 
 namespace {
 
-QString Q(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
 
 QByteArray ReadBytes(const std::filesystem::path& path) {
   QFile file(Q(path));

@@ -23,7 +23,6 @@ using quenlark::testing::ScratchDir;
 
 namespace {
 
-QString Q(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
 
 // A sentence said twice: at the window's first settings (4 to 6 words, at
 // least twice, phrases cut at periods) its four words are one phrase.

@@ -48,7 +48,7 @@ Q_DECLARE_METATYPE(quenlark::Answer)
 
 namespace {
 
-QString Q(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
+using quenlark::app::testing::Q;
 QString Q(const Text& text) { return ToQString(text); }
 
 QByteArray ReadBytes(const std::filesystem::path& path) {

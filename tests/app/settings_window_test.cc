@@ -76,7 +76,6 @@ const char kInForce[] = "This operation uses the words-to-ignore specifications 
 const char kNoneInForce[] = "No words-to-ignore are specified in the 'Settings' window.";
 
 QString Q(const Text& text) { return ToQString(text); }
-QString Q(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
 
 // The ticked check boxes of the window, by name.
 QStringList Ticked(const QWidget& window) {

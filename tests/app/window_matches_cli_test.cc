@@ -20,7 +20,6 @@ using quenlark::testing::ScratchDir;
 
 namespace {
 
-QString Q(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
 
 // The settings a row sets in the window's controls and passes to the
 // command line.

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <QApplication>
+#include <QString>
 #include <QTest>
+#include <filesystem>
 
 namespace quenlark::app::testing {
 
@@ -15,6 +17,9 @@ void ScriptAllDialogs();
 // window's saved position) at a fresh temporary folder for the whole test
 // program, so that no test reads or writes the user's own.
 void UseScratchUserFolders();
+
+// A path as the window's boxes show it.
+inline QString Q(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
 
 }  // namespace quenlark::app::testing
 
