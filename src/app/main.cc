@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <cstdio>
+#include <cstring>
 
 #include "app/main_window.h"
 #include "app/qt_text.h"
@@ -32,11 +33,17 @@ bool ParseStartSource(const QStringList& arguments, quenlark::app::StartSource& 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Answered before the window system is reached, so that it works without
+  // a display too.
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::puts("quenlark " QUENLARK_VERSION);
+    return 0;
+  }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("quenlark"));
   quenlark::app::StartSource start;
   if (!ParseStartSource(QApplication::arguments(), start)) {
-    std::fputs("usage: quenlark [FILE | --folder DIR]\n", stderr);
+    std::fputs("usage: quenlark [FILE | --folder DIR | --version]\n", stderr);
     return kUsageError;
   }
   quenlark::app::MainWindow window(quenlark::ProgramFolder());

@@ -35,7 +35,7 @@ std::string HelpFooter() {
   text += "\nExit status:\n";
   status(kExitCounted, "the count ran to the end (also when nothing was found)");
   status(kExitRefused,
-         "the count was refused, or the output file (--output) or a settings file (--save-settings)\n"
+         "the count was refused (also a folder with no file to scan), or the output file (--output) or a settings file (--save-settings)\n"
          "       could not be written; a count whose output file failed still lists on standard output");
   status(kExitUsage, "a usage error");
   status(kExitStopped, "the count was stopped with Ctrl-C; standard output lists what was found so far");
@@ -68,6 +68,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CliRequest& request) 
   CLI::App app{"Counts how often phrases of 2 to 25 words occur in a text, a file or a folder of files.",
                "quenlark-cli"};
   app.footer(HelpFooter());
+  app.set_version_flag("--version", "quenlark-cli " QUENLARK_VERSION);
   app.add_option("--settings", request.settingsFile, "Load a settings file first")->check(CLI::ExistingFile);
   app.add_option("--save-settings", request.saveSettingsFile, "Write the settings in force to a settings file");
   app.add_option("PATH", request.inputPath, "Count this file (the single-file source)");
@@ -120,7 +121,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CliRequest& request) 
 
   try {
     app.parse(argc, argv);
-  } catch (const CLI::CallForHelp& e) {
+  } catch (const CLI::Success& e) {  // --help, --version
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
     app.exit(e);
@@ -144,13 +145,25 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CliRequest& request) 
       !checkNames(request.terminators, kTerminatorNames, "--terminate"))
     return kExitUsage;
 
-  auto outOfRange = [](const std::optional<int>& v, int low, int high) { return v && (*v < low || *v > high); };
-  if (outOfRange(request.minWords, 2, 25) || outOfRange(request.maxWords, 2, 25) ||
-      outOfRange(request.minFrequency, 1, 20) || outOfRange(request.displayFormat, 0, 12) ||
-      (request.shortWordSize && *request.shortWordSize != 0 && outOfRange(request.shortWordSize, 2, 20)) ||
-      (request.longWordSize && (outOfRange(request.longWordSize, 20, 80) || *request.longWordSize % 10 != 0))) {
-    std::fprintf(stderr, "A number is out of its range.\nRun with --help for more information.\n");
-    return kExitUsage;
+  // A number outside its range is named with its option and the range.
+  struct Range {
+    const std::optional<int>& value;
+    const char* option;
+    int low, high, step;
+    bool zeroTurnsOff;
+  };
+  const Range kRanges[] = {
+      {request.minWords, "--min", 2, 25, 1, false},          {request.maxWords, "--max", 2, 25, 1, false},
+      {request.minFrequency, "--min-freq", 1, 20, 1, false}, {request.displayFormat, "--format", 0, 12, 1, false},
+      {request.shortWordSize, "--ignore-short", 2, 20, 1, true}, {request.longWordSize, "--ignore-long", 20, 80, 10, false},
+  };
+  for (const Range& r : kRanges) {
+    if (!r.value || (r.zeroTurnsOff && *r.value == 0)) continue;
+    if (*r.value < r.low || *r.value > r.high || (*r.value - r.low) % r.step != 0) {
+      std::fprintf(stderr, "%s: %d is out of range (%d to %d%s)\nRun with --help for more information.\n",
+                   r.option, *r.value, r.low, r.high, r.step > 1 ? (", by " + std::to_string(r.step)).c_str() : "");
+      return kExitUsage;
+    }
   }
   int sources = !request.inputPath.empty() + !request.folder.empty() + request.clipboard.has_value();
   if (sources > 1) {

@@ -147,10 +147,11 @@ int Run(int argc, char** argv) {
   CountWindowHooks hooks;
   hooks.afterSettingsApplied = [&session] { session.sources.boxes.requireOutputFileForManyFiles = false; };
   CountOutcome outcome = RunCountCommand(session, model, clipboardText, hooks);
-  if (outcome == CountOutcome::kRefused || outcome == CountOutcome::kDeclined) {
-    // The refusal's message is on standard error; what the box holds then
-    // (the output-file test's explanation, for one) follows on standard
-    // output.
+  if (outcome == CountOutcome::kRefused || outcome == CountOutcome::kDeclined ||
+      outcome == CountOutcome::kNoFiles) {
+    // The refusal's message is on standard error (a folder without a file
+    // to scan too); what the box holds then (the output-file test's
+    // explanation, for one) follows on standard output.
     PrintBox(session.engine.output.text());
     return kExitRefused;
   }

@@ -207,7 +207,7 @@ CountOutcome CountRun::Driver() {
 
   switch (CompleteCount(engine, completion)) {
     case CompletionResult::kListed: return CountOutcome::kCompleted;
-    case CompletionResult::kNoFiles: return CountOutcome::kCompleted;
+    case CompletionResult::kNoFiles: return CountOutcome::kNoFiles;
     case CompletionResult::kStoppedNothing:
     case CompletionResult::kStoppedInPass: return CountOutcome::kStopped;
   }

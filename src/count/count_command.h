@@ -40,6 +40,7 @@ enum class CountOutcome {
   kRefused,    // a check failed, with its message; nothing was counted
   kDeclined,   // the user answered a question so that no count ran
   kCompleted,  // the count ran and its results went to the report
+  kNoFiles,    // the folder held no file to scan, told with "No files found"
   kStopped,    // the count was stopped; its results were not listed
 };
 

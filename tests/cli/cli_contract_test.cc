@@ -185,6 +185,7 @@ TEST(CliContract, RefusedCountsExitWithStatusOne) {
       {Quote((dir.path() / "missing.txt").string()), ""},
       {Quote(binary.string()), "Not a text file"},
       {"--extra-words 'a;b' " + Quote(text.string()), "Character not allowed"},
+      {"--folder " + Quote(dir.path().string()) + " --include '*.none'", "No files found"},
   };
   for (const Case& c : kCases) {
     Result r = RunCli(dir, c.args);
@@ -242,11 +243,28 @@ TEST(CliContract, AnOutputFileOnAFullDiskExitsOneAndKeepsTheEarlierFile) {
 
 TEST(CliContract, UsageErrorsExitWithStatusTwo) {
   ScratchDir dir;
-  for (const char* args : {"--min 1 x.txt", "--mode sometimes x.txt", "--format 13 x.txt", "--no-such-option",
-                           "--folder a b.txt"}) {
-    Result r = RunCli(dir, args);
-    EXPECT_EQ(r.status, 2) << args;
+  struct Case {
+    const char* args;
+    const char* named;  // on standard error
+  };
+  const Case kCases[] = {
+      {"--min 1 x.txt", "--min"},
+      {"--ignore-long 25 x.txt", "--ignore-long"},
+      {"--mode sometimes x.txt", "--mode"},
+      {"--format 13 x.txt", "--format"},
+      {"--min-freq many x.txt", "--min-freq"},
+      {"--allow hyphens,dots x.txt", "--allow"},
+      {"--no-such-option", "--no-such-option"},
+      {"--folder a b.txt", "PATH"},
+  };
+  for (const Case& c : kCases) {
+    Result r = RunCli(dir, c.args);
+    EXPECT_EQ(r.status, 2) << c.args;
+    EXPECT_NE(r.err.find(c.named), std::string::npos) << c.args << "\n" << r.err;
   }
+  Result version = RunCli(dir, "--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("quenlark-cli ", 0), 0u) << version.out;
   Result help = RunCli(dir, "--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("Counting interrupted"), std::string::npos) << "--help lists the answered questions";

@@ -205,7 +205,7 @@ TEST_F(CountCommandTest, FolderWithNoMatchingFilesSaysSo) {
   model_.txbFolder = DecodeUtf8((dir_.path() / "folder").string());
   model_.txbFilePatterns = U"*.htm";
   model_.chkIncludeSubfolders = true;
-  EXPECT_EQ(Count(), CountOutcome::kCompleted);
+  EXPECT_EQ(Count(), CountOutcome::kNoFiles);
   ASSERT_FALSE(frontEnd_.messages.empty());
   EXPECT_EQ(frontEnd_.messages.back().text,
             U"No scanable files as specified were found in this folder or in its subfolders.");
