@@ -1,0 +1,42 @@
+# Fails when a link of the rendered manual leads nowhere:
+#   cmake -DHTML=build/doc/manual.html -P check_manual_links.cmake
+# A link to "#name" needs an element with id="name" in the page; a picture
+# or a link to a relative path needs that file beside the page.
+cmake_minimum_required(VERSION 3.20)
+if(NOT EXISTS "${HTML}")
+  message(FATAL_ERROR "No manual at ${HTML}")
+endif()
+file(READ "${HTML}" page)
+get_filename_component(page_dir "${HTML}" DIRECTORY)
+
+string(REGEX MATCHALL "id=\"[^\"]+\"" id_attrs "${page}")
+set(ids "")
+foreach(attr IN LISTS id_attrs)
+  string(REGEX REPLACE "^id=\"(.*)\"$" "\\1" id "${attr}")
+  list(APPEND ids "${id}")
+endforeach()
+
+set(broken "")
+string(REGEX MATCHALL "(href|src)=\"[^\"]+\"" targets "${page}")
+foreach(attr IN LISTS targets)
+  string(REGEX REPLACE "^(href|src)=\"(.*)\"$" "\\2" target "${attr}")
+  if(target MATCHES "^#(.*)$")
+    if(NOT CMAKE_MATCH_1 IN_LIST ids)
+      list(APPEND broken "${target} (no such section)")
+    endif()
+  elseif(NOT target MATCHES "^[a-z]+:")
+    if(NOT EXISTS "${page_dir}/${target}")
+      list(APPEND broken "${target} (no such file)")
+    endif()
+  endif()
+endforeach()
+
+list(LENGTH targets count)
+if(count EQUAL 0)
+  message(FATAL_ERROR "The manual at ${HTML} has no links at all")
+endif()
+if(broken)
+  list(JOIN broken "\n  " text)
+  message(FATAL_ERROR "Broken links in ${HTML}:\n  ${text}")
+endif()
+message(STATUS "${count} links of the manual checked")
