@@ -19,6 +19,14 @@ ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
 xvfb-run -a -s "-screen 0 1920x1080x24" env QT_QPA_PLATFORM=xcb \
   ctest --test-dir "$root/build" -L app --output-on-failure -j 1
 
+# The menu entry and the AppStream metadata as the desktop reads them.
+desktop-file-validate "$root/data/quenlark.desktop"
+appstreamcli validate --no-net "$root/build/packaging/org.quenlark.Quenlark.metainfo.xml"
+
+# The Debian package, unpacked into a temporary root and run from there.
+deb="$("$root/scripts/package.sh" -DQUENLARK_WERROR=$werror)"
+"$root/tests/install/package_test.sh" "$deb"
+
 "$root/scripts/build.sh" "$root/build-asan" -DQUENLARK_WERROR=$werror -DQUENLARK_SANITIZE=ON
 ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"
 

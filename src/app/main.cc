@@ -14,6 +14,18 @@ namespace {
 
 constexpr int kUsageError = 2;
 
+constexpr char kUsage[] = "Usage: quenlark [FILE | --folder DIR]\n";
+constexpr char kHelp[] =
+    "\n"
+    "Counts how often phrases of 2 to 25 words occur in a text, a file or a folder of files,\n"
+    "in a window. It starts with FILE as the single-file source, or with DIR as the folder\n"
+    "source; nothing is counted until asked. quenlark-cli counts without a window.\n"
+    "\n"
+    "Options:\n"
+    "  --folder DIR  Start with the files of this folder as the source\n"
+    "  --help        Print this help and exit\n"
+    "  --version     Print the version and exit\n";
+
 bool ParseStartSource(const QStringList& arguments, quenlark::app::StartSource& start) {
   using quenlark::app::StartSource;
   if (arguments.size() <= 1) return true;
@@ -33,17 +45,22 @@ bool ParseStartSource(const QStringList& arguments, quenlark::app::StartSource& 
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Answered before the window system is reached, so that it works without
+  // Answered before the window system is reached, so that they work without
   // a display too.
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
     std::puts("quenlark " QUENLARK_VERSION);
+    return 0;
+  }
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    std::fputs(kUsage, stdout);
+    std::fputs(kHelp, stdout);
     return 0;
   }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("quenlark"));
   quenlark::app::StartSource start;
   if (!ParseStartSource(QApplication::arguments(), start)) {
-    std::fputs("usage: quenlark [FILE | --folder DIR | --version]\n", stderr);
+    std::fputs(kUsage, stderr);
     return kUsageError;
   }
   quenlark::app::MainWindow window(quenlark::ProgramFolder());
