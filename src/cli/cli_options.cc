@@ -35,9 +35,10 @@ std::string HelpFooter() {
   text += "\nExit status:\n";
   status(kExitCounted, "the count ran to the end (also when nothing was found)");
   status(kExitRefused,
-         "the count was refused (also a folder with no file to scan), or the output file (--output) or a settings file (--save-settings)\n"
-         "       could not be written; a count whose output file failed still lists on standard output");
-  status(kExitUsage, "a usage error");
+         "the count was refused (a folder with no file to scan too), or the output file (--output)\n"
+         "       or a settings file (--save-settings) could not be written; a count whose output file\n"
+         "       failed still lists on standard output");
+  status(kExitUsage, "a usage error: an unknown option, or a bad value, named in the message");
   status(kExitStopped, "the count was stopped with Ctrl-C; standard output lists what was found so far");
   return text;
 }
