@@ -10,7 +10,7 @@
 # that the manual describes (a.txt a copy of small.txt, b.txt one sentence).
 set -u
 manual=$1
-bin_dir=$2
+bin_dir=$(cd "$2" && pwd) || exit 1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
