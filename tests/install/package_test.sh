@@ -36,6 +36,10 @@ QT_QPA_PLATFORM=offscreen timeout 5 "$usr/bin/quenlark" "$usr/share/quenlark/sam
   >"$root/app.out" 2>"$root/app.err" || status=$?
 [[ $status == 124 ]] || fail "quenlark ended with status $status: $(cat "$root/app.err" "$root/app.out")"
 "$usr/bin/quenlark" --version | grep -qx "quenlark [0-9.]*" || fail "quenlark --version"
+# The manual link and the help window name the manual where the package puts it.
+[[ -e "$usr/share/doc/quenlark/manual.html" ]] || fail "the manual is not in the package"
+grep -qa "file:///usr/share/doc/quenlark/manual.html" "$usr/bin/quenlark" ||
+  fail "quenlark does not name the installed manual"
 
 if command -v lintian >/dev/null; then
   lintian --tag-display-limit 0 "$deb" >"$root/lintian.txt" || true
