@@ -20,6 +20,7 @@
 #include "app/qt_front_end.h"
 #include "app/settings_window_host.h"
 #include "app/text_input_service.h"
+#include "app/twips.h"
 #include "base/message_catalogue.h"
 #include "count/count_command.h"
 #include "count/count_session.h"
@@ -108,7 +109,6 @@ class MainWindow : public QWidget, public SettingsWindowHost {
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -117,7 +117,6 @@ class MainWindow : public QWidget, public SettingsWindowHost {
   // Construction and layout (main_window_layout.cc).
   void CreateControls();
   void Place(QWidget* widget, int left, int top, int width, int height);
-  void PlaceAll();
   void ResizeTwips(int width, int height);
   void FormResize();
   int ScreenWidthTwips() const;
@@ -214,10 +213,9 @@ class MainWindow : public QWidget, public SettingsWindowHost {
   // Figures of the core that the refresh reads while a count runs.
   std::atomic<int32_t> lngNumWordsShown_{0};
   int longestPhraseShown_ = 0;
-  std::atomic<bool> elapsedTimerOn_{false};
 
   // Geometry of every placed control, in twips of its parent.
-  QHash<const QWidget*, QRect> twips_;
+  TwipsGeometry twips_{this};
   std::vector<QWidget*> rightColumn_;
 
   // Controls.

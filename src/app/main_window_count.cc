@@ -55,6 +55,7 @@ void MainWindow::CountPhrasesClicked() {
   // filter words as the count parsed them.
   cmdFilterResults->setEnabled(true);
   txbFilterWords->setEnabled(true);
+  // A refused or declined count ends before it parses them.
   Text filterWords = TrimBlanks(FromQString(txbFilterWords->text()));
   if (!filterWords.empty()) {
     filterWords = session_->listing.filter.NormalizeFilterWords(filterWords);
@@ -78,7 +79,6 @@ void MainWindow::AskReallyStop() {
     });
     frontEnd_.RequestStop();
     SetCountCaption(Catalogue(21));
-    elapsedTimerOn_ = false;
     Timer2->stop();
   }
   frontEnd_.Release();
@@ -86,7 +86,6 @@ void MainWindow::AskReallyStop() {
 
 // Timer2: the elapsed-time tick runs on the core at its next yield.
 void MainWindow::ElapsedTimeTick() {
-  if (!elapsedTimerOn_) return;
   const bool clipboard = optOnClipboard->isChecked();
   frontEnd_.PostToCore([this, clipboard] {
     quenlark::ElapsedTimeTick(session_->engine, clipboard);
@@ -106,13 +105,9 @@ CountWindowHooks MainWindow::CountHooks() {
   hooks.enableControls = [this] { frontEnd_.OnWindow([this] { EnableWindowForCount(true); }); };
   hooks.startElapsedTimer = [this] {
     session_->engine.labels.SetVisible(StatusLabel::kTimeElapsed, true);
-    elapsedTimerOn_ = true;
     frontEnd_.OnWindow([this] { Timer2->start(); });
   };
-  hooks.stopElapsedTimer = [this] {
-    elapsedTimerOn_ = false;
-    frontEnd_.OnWindow([this] { Timer2->stop(); });
-  };
+  hooks.stopElapsedTimer = [this] { frontEnd_.OnWindow([this] { Timer2->stop(); }); };
   hooks.showSettingsWindow = [this] {
     frontEnd_.OnWindow([this] {
       settingsWindow_->Open();

@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include "app/main_window.h"
+#include "app/make_control.h"
 #include "app/twips.h"
 
 namespace quenlark::app {
@@ -43,12 +44,7 @@ constexpr int kRightColumnWidth = 4800;
 
 template <typename W>
 W* Make(QWidget* parent, const char* name, const QString& caption = QString()) {
-  W* widget = new W(parent);
-  widget->setObjectName(QString::fromLatin1(name));
-  if constexpr (std::is_base_of_v<QAbstractButton, W> || std::is_same_v<W, QLabel>) {
-    if (!caption.isEmpty()) widget->setText(caption);
-  }
-  return widget;
+  return MakeControl<W>(parent, QString::fromLatin1(name), caption);
 }
 
 }  // namespace
@@ -199,22 +195,10 @@ void MainWindow::CreateControls() {
 }
 
 void MainWindow::Place(QWidget* widget, int left, int top, int width, int height) {
-  twips_[widget] = QRect(left, top, width, height);
-  widget->setGeometry(TwipsToPixels(left, this), TwipsToPixels(top, this), TwipsToPixels(width, this),
-                      TwipsToPixels(height, this));
+  twips_.Place(widget, left, top, width, height);
 }
 
-// Shows every control at its twips again (after a change of DPI).
-void MainWindow::PlaceAll() {
-  for (auto it = twips_.begin(); it != twips_.end(); ++it) {
-    QWidget* widget = const_cast<QWidget*>(it.key());
-    const QRect& r = it.value();
-    widget->setGeometry(TwipsToPixels(r.left(), this), TwipsToPixels(r.top(), this),
-                        TwipsToPixels(r.width(), this), TwipsToPixels(r.height(), this));
-  }
-}
-
-QRect MainWindow::TwipsOf(const QWidget* widget) const { return twips_.value(widget); }
+QRect MainWindow::TwipsOf(const QWidget* widget) const { return twips_.Of(widget); }
 int MainWindow::WindowWidthTwips() const { return PixelsToTwips(width(), this); }
 int MainWindow::WindowHeightTwips() const { return PixelsToTwips(height(), this); }
 

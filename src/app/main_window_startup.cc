@@ -133,12 +133,7 @@ void MainWindow::FirstWordsToIgnoreQuestion() {
   model_.wordsFiles = words.wordsFileList().entries();
   model_.selectedWordsFile = static_cast<int16_t>(words.wordsFileList().selectedIndex());
   model_.cboCommonWordsLanguages = static_cast<int16_t>(words.languageIndex());
-  lblWordsToIgnoreNotice->setText(ToQString(words.noticeText()));
-  for (QRadioButton* button : optIgnoreMode) button->setEnabled(words.modeButtonsEnabled());
-  if (std::optional<int> mode = words.TakeRequestedMode()) {
-    optIgnoreMode[*mode - 1]->setChecked(true);
-    IgnoreModeClicked(*mode);
-  }
+  ShowWordsToIgnoreState(words.TakeRequestedMode());
 }
 
 void MainWindow::PrepareWindow() {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/settings_window_host.h"
+#include "app/twips.h"
 #include "base/text.h"
 
 class QCheckBox;
@@ -169,7 +170,7 @@ class SettingsWindow : public QWidget {
   ListClicks wordsFileClicks_;
   ListClicks languageClicks_;
 
-  QHash<const QWidget*, QRect> twips_;
+  TwipsGeometry twips_{this};
 
   // Controls.
   QGroupBox* fraAllowWords = nullptr;

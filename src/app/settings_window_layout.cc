@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "app/settings_window.h"
+#include "app/make_control.h"
 #include "app/twips.h"
 #include "settings/settings_model.h"
 
@@ -34,15 +35,7 @@ constexpr int kRightFrameWidth = 4920;
 
 template <typename W>
 W* Make(QWidget* parent, const QString& name, const QString& caption = QString()) {
-  W* widget = new W(parent);
-  widget->setObjectName(name);
-  if constexpr (std::is_base_of_v<QAbstractButton, W> || std::is_same_v<W, QLabel>) {
-    if (!caption.isEmpty()) widget->setText(caption);
-  }
-  if constexpr (std::is_same_v<W, QGroupBox>) {
-    if (!caption.isEmpty()) widget->setTitle(caption);
-  }
-  return widget;
+  return MakeControl<W>(parent, name, caption);
 }
 
 struct BoxSpec {
@@ -224,12 +217,10 @@ void SettingsWindow::SetFonts() {
 }
 
 void SettingsWindow::Place(QWidget* widget, int left, int top, int width, int height) {
-  twips_[widget] = QRect(left, top, width, height);
-  widget->setGeometry(TwipsToPixels(left, this), TwipsToPixels(top, this), TwipsToPixels(width, this),
-                      TwipsToPixels(height, this));
+  twips_.Place(widget, left, top, width, height);
 }
 
-QRect SettingsWindow::TwipsOf(const QWidget* widget) const { return twips_.value(widget); }
+QRect SettingsWindow::TwipsOf(const QWidget* widget) const { return twips_.Of(widget); }
 
 void SettingsWindow::PlaceAll() {
   // "Allow 'words' with:": the twelve characters in two columns, then the

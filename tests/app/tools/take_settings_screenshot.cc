@@ -35,6 +35,8 @@ int main(int argc, char** argv) {
   extraWords->setText(QStringLiteral("ibid viz"));
   QTest::keyClick(extraWords, Qt::Key_Return);
   QTest::qWait(200);
+  // What the main window's one-second refresh shows; the stand-in has none.
+  host.window().RefreshControls();
   if (!host.window().grab().save(output)) return 1;
   return 0;
 }
