@@ -68,6 +68,7 @@ bool DoItFromClipboard(CountEngine& engine, TextView text) {
   if (!text.empty()) {
     // About one word in six characters.
     engine.table.ReserveLog(text.size() / 6);
+    st.lngLineNumber = 1;
     engine.ScanText(engine.settings.chkCaseSignificant ? Text(text) : LowerCaseFull(text));
   }
   return true;

@@ -37,6 +37,7 @@
 #include "engine/pattern_matcher.h"
 #include "engine/phrase_table.h"
 #include "engine/run_state.h"
+#include "engine/scan_observer.h"
 #include "engine/status_labels.h"
 
 namespace quenlark {
@@ -135,6 +136,9 @@ class CountEngine {
   // phrase assembly, and every phrase counted, in order. Empty by default.
   std::function<void(const Text&)> onWord;
   std::function<void(const Text&)> onPhraseCounted;
+  // A watcher of the count's lines, words and phrases (not of the reading of
+  // a word list); null by default.
+  ScanObserver* scanObserver = nullptr;
 
   // Yields to the front end; a stop request there sets state.blnStop.
   // (Called several times per word: kept inline.)
@@ -167,6 +171,10 @@ class CountEngine {
   // A phrase was counted through AddWordToList rather than phrase assembly.
   bool countedOutsideAssembly_ = false;
   std::vector<bool> wordFlags_;
+  // For the scan observer: where the word being delivered starts in the
+  // line, and the line ends that cleaning the line turned into blanks.
+  size_t deliveredWordStart_ = 0;
+  std::vector<size_t> lineEnds_;
 
   // The phrase windows: the words received since the last reset, at most
   // intMaxNumWordsInPhrase of them.

@@ -4,6 +4,7 @@
 #include <array>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "engine/character_rules.h"
 #include "engine/count_engine.h"
@@ -99,7 +100,9 @@ size_t SkipBlocksWithout(const Text& line, size_t from, Test test) {
 
 // Backspaces go; a CR LF pair, a lone CR or LF, a form feed and a no-break
 // space become one blank, and so does a tab when a word list is read.
-void PrepareLineInPlace(Text& line, bool counting) {
+// `lineEnds`, when given, receives the position of every blank that stands
+// for a line end.
+void PrepareLineInPlace(Text& line, bool counting, std::vector<size_t>* lineEnds = nullptr) {
   const size_t n = line.size();
   // Most lines hold none of these characters and stay as they are.
   size_t first = SkipBlocksWithout(line, 0, NeedsPreparing);
@@ -111,6 +114,7 @@ void PrepareLineInPlace(Text& line, bool counting) {
     if (NeedsPreparing(c)) {
       if (c == U'\b') continue;
       if (c == U'\r' && i + 1 < n && line[i + 1] == U'\n') ++i;  // CR LF is one end
+      if (lineEnds && (c == U'\r' || c == U'\n')) lineEnds->push_back(kept);
       if (c == U'\n' || c == U'\f' || c == U'\r' || c == U'\u00A0' || (!counting && c == U'\t')) c = U' ';
     }
     line[kept++] = c;
@@ -391,9 +395,45 @@ void CountEngine::ScanText(TextView text) {
   ScanLine();
 }
 
+namespace {
+
+// Tells a watcher of the count which stretches of the line the scanner
+// skipped, and that it is done with the line, on every way out of ScanLine.
+class SkippedRegions {
+ public:
+  SkippedRegions(ScanObserver* observer, const Text& line) : observer_(observer), line_(line) {}
+  ~SkippedRegions() {
+    if (!observer_) return;
+    if (open_) observer_->RegionSkipped(begin_, line_.size());
+    observer_->LineScanned();
+  }
+  SkippedRegions(const SkippedRegions&) = delete;
+  SkippedRegions& operator=(const SkippedRegions&) = delete;
+  void Begin(int32_t lp) {
+    if (!observer_ || open_) return;
+    open_ = true;
+    begin_ = static_cast<size_t>(lp - 1);
+  }
+  void End(int32_t lp) {
+    if (!observer_ || !open_) return;
+    open_ = false;
+    observer_->RegionSkipped(begin_, std::min(static_cast<size_t>(lp - 1), line_.size()));
+  }
+
+ private:
+  ScanObserver* observer_;
+  const Text& line_;
+  bool open_ = false;
+  size_t begin_ = 0;
+};
+
+}  // namespace
+
 void CountEngine::ScanLine() {
   RunState& st = state;
-  PrepareLineInPlace(st.strLine, !st.blnReadingWords);
+  ScanObserver* const observer = st.blnReadingWords ? nullptr : scanObserver;
+  lineEnds_.clear();
+  PrepareLineInPlace(st.strLine, !st.blnReadingWords, observer ? &lineEnds_ : nullptr);
   if (st.blnReadingWords) {
     st.blnCommentsPossible = true;
   } else {
@@ -402,6 +442,8 @@ void CountEngine::ScanLine() {
     if (st.blnCharacterEntitiesPossible) DecodeCharacterEntitiesInPlace(st.strLine);
   }
   RefreshWordTables();
+  if (observer) observer->LineCleaned(st.strLine, lineEnds_);
+  SkippedRegions skipped(observer, st.strLine);
 
   WordBuffer buffer;
   Text& word = buffer.word();
@@ -414,6 +456,7 @@ void CountEngine::ScanLine() {
         st.intWithinComment = FindCommentStart();
         regionOpensHere_ = true;
       }
+      if (st.intWithinComment >= 0) skipped.Begin(st.lngLP);
       while (st.intWithinComment >= 0) {
         SkipComment();
         regionOpensHere_ = true;
@@ -425,6 +468,7 @@ void CountEngine::ScanLine() {
         st.intWithinComment = FindCommentStart();
         if (st.blnStartUpCompleted) YieldToWindowSystem();
       }
+      skipped.End(st.lngLP);
     }
     char32_t c = st.strLine[static_cast<size_t>(st.lngLP - 1)];
     // While a word list is read a "<" is a separator: no word can hold it.
@@ -432,6 +476,7 @@ void CountEngine::ScanLine() {
       // The run of word characters, tested through the byte-code table of
       // the current extra characters (as NumAlpha2 does).
       RefreshWordTables();
+      deliveredWordStart_ = static_cast<size_t>(st.lngLP - 1);
       TakeWord(st, settings, wordChar_, word);
       YieldToWindowSystem();
       if (st.blnStop) return;

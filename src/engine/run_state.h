@@ -56,6 +56,8 @@ struct RunState {
   bool blnSourceIsFolder = false;
   Text strCurrentInputFile;
   int32_t lngCurrentFileNumber = 0;
+  // The line of the file (or of the clipboard text, 1) being scanned.
+  int64_t lngLineNumber = 0;
 
   // Words the scanner found while counting, including dropped ones.
   int32_t lngTotalNumOccurrences = 0;

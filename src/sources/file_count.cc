@@ -461,6 +461,7 @@ std::int16_t TextSources::ReadFileLines(const Text& inputPath, std::int16_t line
       }
       if (!engine_.settings.chkCaseSignificant) LowerLine(line);
       if (engine_.settings.chkTerminatePhraseAtEndOfLine && !continuesLine) engine_.ResetPhrases();
+      state.lngLineNumber = file.LineNumber();
       engine_.ScanText(line);
     }
     if (file.Failed()) {

@@ -33,6 +33,7 @@ void TextFile::Close() {
   position_ = 0;
   failed_ = false;
   lineGoesOn_ = false;
+  lineNumber_ = 0;
   lfInStretch_ = false;
   lfCalls_ = 0;
 }
@@ -149,6 +150,7 @@ bool TextFile::LinesAtEnd(int lineEndType) {
 }
 
 bool TextFile::ReadNextLine(int lineEndType, Text& line) {
+  const bool continuesLine = lineGoesOn_;
   if (lineEndType == 2) {
     bool endOfFile = false;
     ReadLineLFBytes(endOfFile);
@@ -161,6 +163,7 @@ bool TextFile::ReadNextLine(int lineEndType, Text& line) {
     ReadLineBytes();
   }
   DecodeWindows1252Into(lineBytes_, line);
+  if (!continuesLine) ++lineNumber_;
   return true;
 }
 

@@ -54,6 +54,9 @@ class TextFile {
   // Reads the next line of the line source of type `lineEndType`; false at
   // the end of the lines.
   bool ReadNextLine(int lineEndType, Text& line);
+  // The number of the line that the line last read by ReadNextLine belongs
+  // to (1 for the first); a piece of a long line keeps its line's number.
+  std::int64_t LineNumber() const { return lineNumber_; }
 
  private:
   friend Text ReadLineLF(TextFile& file, bool& endOfFile);
@@ -85,6 +88,7 @@ class TextFile {
   std::int64_t position_ = 0;
   bool failed_ = false;
   bool lineGoesOn_ = false;
+  std::int64_t lineNumber_ = 0;
   // The LF reader's state: whether a CR-delimited stretch of the file is
   // being split at its LFs, and its count of calls.
   bool lfInStretch_ = false;

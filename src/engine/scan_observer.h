@@ -1,0 +1,33 @@
+// What a watcher of a count sees: the lines as the scanner cleans them, the
+// comment and mark-up regions it skips, the words that enter phrase assembly
+// and the phrases counted. Finding where a phrase occurs watches a count of
+// the same source with the same settings, so that it finds exactly the
+// occurrences the count counted.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "base/text.h"
+
+namespace quenlark {
+
+class ScanObserver {
+ public:
+  virtual ~ScanObserver() = default;
+  // The line about to be scanned, cleaned (line ends, double hyphens and
+  // entities done); positions below are positions in it. `lineEnds` holds
+  // the positions where a line end of a multi-line text became a blank.
+  virtual void LineCleaned(const Text& line, const std::vector<size_t>& lineEnds) = 0;
+  // The characters [begin, end) of the line were skipped as a comment or
+  // mark-up region; regions are reported in line order.
+  virtual void RegionSkipped(size_t begin, size_t end) = 0;
+  // The scanner is done with the line.
+  virtual void LineScanned() = 0;
+  // A word entered the phrase windows; it starts at `start` in the line.
+  virtual void WordEntered(const Text& word, size_t start) = 0;
+  // The phrase of the newest `length` words of the windows was counted.
+  virtual void PhraseCounted(int length) = 0;
+};
+
+}  // namespace quenlark
