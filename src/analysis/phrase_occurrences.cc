@@ -59,12 +59,15 @@ class OccurrenceRecorder : public ScanObserver {
       : state_(state), singleFile_(singleFile), target_(std::move(words)),
         context_(static_cast<size_t>(std::max(context, 0))), result_(result) {}
 
+  void LineRead(const Text& line) override { lineAsRead_ = line; }
+
   void LineCleaned(const Text& line, const std::vector<size_t>& lineEnds) override {
     const Text& path = state_.blnSourceIsFolder ? state_.strCurrentInputFile : singleFile_;
     if (result_.files.empty() || path != result_.files.back().path) StartFile(path);
     line_ = &line;
     lineEnds_ = &lineEnds;
     regions_.clear();
+    ShowCaseAsWritten();
   }
 
   void RegionSkipped(size_t begin, size_t end) override {
@@ -148,11 +151,27 @@ class OccurrenceRecorder : public ScanObserver {
     countedStart_ = 0;
   }
 
+  // A count that ignores case scans lowered lines; the contexts show the
+  // line as written, cleaned the same way, wherever that keeps every
+  // character in its place (it always does but for an entity whose name
+  // differs in case from a decoded one).
+  void ShowCaseAsWritten() {
+    shown_ = line_;
+    if (lineAsRead_.empty()) return;
+    Text written = CountEngine::PrepareLine(lineAsRead_ + U' ', true);
+    written = CountEngine::ReplaceDoubleHyphens(written);
+    if (state_.blnCharacterEntitiesPossible) written = CountEngine::DecodeCharacterEntities(written);
+    lineAsRead_.clear();
+    if (written.size() != line_->size()) return;
+    lineAsWritten_ = std::move(written);
+    shown_ = &lineAsWritten_;
+  }
+
   // The line's counted text joins the file's: skipped regions become one
   // blank and blank runs one blank. The words of the line get their places
   // in the file's text.
   void AppendLine() {
-    const Text& line = *line_;
+    const Text& line = *shown_;
     std::vector<int64_t> placeOf(line.size() + 1);
     size_t region = 0;
     for (size_t i = 0; i < line.size(); ++i) {
@@ -237,6 +256,8 @@ class OccurrenceRecorder : public ScanObserver {
   PhraseOccurrences& result_;
 
   const Text* line_ = nullptr;
+  const Text* shown_ = nullptr;  // the line or, in its case as written, its copy
+  Text lineAsRead_, lineAsWritten_;
   const std::vector<size_t>* lineEnds_ = nullptr;
   std::vector<std::pair<size_t, size_t>> regions_;
   std::deque<WordAt> ring_;

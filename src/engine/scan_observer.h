@@ -15,6 +15,8 @@ namespace quenlark {
 class ScanObserver {
  public:
   virtual ~ScanObserver() = default;
+  // The line as read, before a count that ignores case lowers it.
+  virtual void LineRead(const Text& line) {}
   // The line about to be scanned, cleaned (line ends, double hyphens and
   // entities done); positions below are positions in it. `lineEnds` holds
   // the positions where a line end of a multi-line text became a blank.

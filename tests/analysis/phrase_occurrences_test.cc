@@ -93,11 +93,11 @@ TEST_F(PhraseOccurrencesTest, PlacesAndContextsAreInTheTextAsCounted) {
       {"mark-up and entities", "a.html",
        "<html><body>\n<p>The <b>green</b> <!-- no green hill here -->hill &amp; more</p>\n"
        "<p>a green hill&nbsp;again</p></body></html>\n",
-       "green hill", 0, 2, "the", "green hill", "& more a green hill again", 2},
+       "green hill", 0, 2, "The", "green hill", "& more a green hill again", 2},
       {"C comments", "a.c", "int green hill; /* green hill */\n// green hill\nfloat green /* x */ hill;\n",
        "green hill", 1, 3, "int green hill; float", "green hill", ";", 2},
-      {"case as counted", "a.txt", "Green Hill and GREEN hill\n", "GREEN HILL", 1, 1, "green hill and", "green hill",
-       "", 2},
+      {"found whatever the case, shown as written", "a.txt", "Green Hill and GREEN hill\n", "green hill", 1, 1,
+       "Green Hill and", "GREEN hill", "", 2},
   };
   for (const PlaceCase& c : cases) {
     SCOPED_TRACE(c.name);
