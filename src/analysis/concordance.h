@@ -13,8 +13,10 @@
 namespace quenlark {
 
 // The orders of the lines: as the text runs, or by the first, second or
-// third word to the left of the phrase (the nearest first) or to its right,
-// the rest of the line deciding ties.
+// third word to the left of the phrase (counted from the phrase outward) or
+// to its right. The words are those of the context split at blanks, compared
+// by the report's sorting key of phrases; a line whose context lacks the
+// word comes first, and lines of equal words keep their text order.
 enum class ConcordanceOrder { kTextOrder, kLeft1, kLeft2, kLeft3, kRight1, kRight2, kRight3 };
 
 // The positions in `found.occurrences` of the lines to show: those of file
@@ -25,7 +27,9 @@ std::vector<size_t> ConcordanceLines(const PhraseOccurrences& found, Concordance
 enum class TextEncoding { kWindows1252, kUtf8 };
 
 // The lines as tab-separated text: file, line, left context, phrase, right
-// context; CR LF line ends. Windows-1252 writes "?" for what it cannot hold.
+// context (the file empty for the clipboard); CR LF line ends, or "\n" when
+// `crLf` is false. Windows-1252 writes "?" for what it cannot hold. No field
+// holds a tab or a line end.
 std::string ConcordanceTsv(const PhraseOccurrences& found, const std::vector<size_t>& lines,
                            TextEncoding encoding, bool crLf = true);
 
