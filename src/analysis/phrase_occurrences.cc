@@ -3,35 +3,13 @@
 #include <algorithm>
 #include <deque>
 
+#include "analysis/source_rescan.h"
 #include "count/count_session.h"
 #include "engine/character_rules.h"
-#include "engine/count_driver.h"
-#include "engine/count_engine.h"
 
 namespace quenlark {
 
 namespace {
-
-// The front end of the search: it yields and hears a stop as the caller's
-// does, and keeps the count's messages and questions to itself (the count
-// showed them already). The large-input question is answered so that the
-// file is read on.
-class SearchFrontEnd : public FrontEnd {
- public:
-  explicit SearchFrontEnd(FrontEnd& caller) : caller_(caller) {}
-  void ShowMessage(const Text&, const Text&, MessageIcon) override {}
-  Answer Ask(const Text&, const Text&, QuestionButtons buttons, Answer, MessageIcon) override {
-    return buttons == QuestionButtons::kOkCancel ? Answer::kCancel : Answer::kNo;
-  }
-  void Yield() override { caller_.Yield(); }
-  bool StopRequested() const override { return caller_.StopRequested(); }
-  bool Quitting() const override { return caller_.Quitting(); }
-  void LabelChanged(StatusLabel, const LabelState&) override {}
-  void OutputChanged(bool) override {}
-
- private:
-  FrontEnd& caller_;
-};
 
 bool IsBlankLike(char32_t c) { return c <= U' ' || c == U'\u00A0'; }
 
@@ -298,33 +276,12 @@ PhraseOccurrences FindPhraseOccurrences(const CountedSource& source, TextView ph
   std::vector<Text> words = WordsOf(result.phrase);
   if (words.empty()) return result;
 
-  SearchFrontEnd searchFrontEnd(frontEnd);
-  CountEngine engine(searchFrontEnd);
-  engine.settings = source.settings;
-  engine.ignoreLists = source.ignoreLists;
-  engine.state.blnStartUpCompleted = true;
-  TextSources sources(engine);
-  sources.boxes = source.boxes;
-  // The search reads what the count read and writes nothing.
-  sources.boxes.requireOutputFileForManyFiles = false;
-  sources.boxes.extractTextFromDocx = false;
-  sources.walk.patterns = source.patterns;
-
-  const Text singleFile = TrimBlanks(source.boxes.inputFile);
-  OccurrenceRecorder recorder(engine.state, source.boxes.source == SourceKind::kClipboard ? Text() : singleFile,
-                              std::move(words), contextCharacters, result);
-  engine.BeginCount();
-  engine.scanObserver = &recorder;
-  switch (source.boxes.source) {
-    case SourceKind::kClipboard: DoItFromClipboard(engine, source.boxes.storedClipboardText); break;
-    case SourceKind::kFile: sources.DoItFromFile(); break;
-    case SourceKind::kFolder: sources.DoItFromFolder(); break;
-    case SourceKind::kNone: break;
-  }
-  engine.scanObserver = nullptr;
+  SourceRescan rescan(source, frontEnd);
+  OccurrenceRecorder recorder(rescan.state(), rescan.SingleFile(), std::move(words), contextCharacters, result);
+  RescanResult scanned = rescan.Run(recorder);
   recorder.Finish();
-  result.totalWords = engine.state.lngTotalNumOccurrences;
-  result.stopped = engine.state.blnStop || frontEnd.StopRequested();
+  result.totalWords = scanned.words;
+  result.stopped = scanned.stopped;
   return result;
 }
 

@@ -381,6 +381,7 @@ void CountEngine::DeliverWord(const Text& word) {
     return;
   }
   ++state.lngTotalNumOccurrences;
+  if (scanObserver) scanObserver->WordScanned(word);
   if (settings.blnStripPhrases) {
     // A word to ignore is dropped before phrase assembly.
     if (!StripPhrase(word).empty()) GetWords2(word);

@@ -26,6 +26,9 @@ class ScanObserver {
   virtual void RegionSkipped(size_t begin, size_t end) = 0;
   // The scanner is done with the line.
   virtual void LineScanned() = 0;
+  // The scanner found a word, before any words-to-ignore or 7-bit rule;
+  // the run state's stopped-at flags tell what follows it.
+  virtual void WordScanned(const Text& word) {}
   // A word entered the phrase windows; it starts at `start` in the line.
   virtual void WordEntered(const Text& word, size_t start) = 0;
   // The phrase of the newest `length` words of the windows was counted.
