@@ -1,0 +1,336 @@
+#include "analysis/phrase_explanation.h"
+
+#include <deque>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+
+#include "analysis/source_rescan.h"
+#include "base/number_format.h"
+#include "engine/character_rules.h"
+#include "engine/pattern_matcher.h"
+#include "engine/word_lookup.h"
+#include "sources/path_utilities.h"
+
+namespace quenlark {
+
+namespace {
+
+Text Quoted(TextView text) { return U"\u201C" + Text(text) + U"\u201D"; }
+
+Text Times(int64_t n) { return n == 1 ? Text(U"once") : IntegerText(n) + U" times"; }
+
+std::vector<Text> SplitWords(TextView phrase) {
+  std::vector<Text> words;
+  size_t from = 0;
+  while (from <= phrase.size()) {
+    size_t blank = phrase.find(U' ', from);
+    if (blank == TextView::npos) blank = phrase.size();
+    if (blank > from) words.emplace_back(phrase.substr(from, blank - from));
+    from = blank + 1;
+  }
+  return words;
+}
+
+// The line of the words-to-ignore file where `entry` stands (0 when not
+// found): its lines hold words apart by blanks and commas.
+int64_t LineOfEntry(const Text& file, const Text& entry) {
+  if (file.empty()) return 0;
+  std::ifstream in(TextToPath(file), std::ios::binary);
+  std::string bytes;
+  int64_t number = 0;
+  while (std::getline(in, bytes)) {
+    ++number;
+    Text line = LowerCaseFull(DecodeWindows1252(bytes));
+    for (char32_t& c : line)
+      if (c == U',' || c == U'\t' || c == U'\r') c = U' ';
+    for (const Text& word : SplitWords(line))
+      if (word == entry) return number;
+  }
+  return 0;
+}
+
+// What the words-to-ignore lists and rules make of one word, in the order
+// the count tests them; nothing when the word is not one to ignore.
+class IgnoreRules {
+ public:
+  IgnoreRules(const CountSettings& settings, const IgnoreLists& lists, const Text& wordsFile)
+      : settings_(settings), lists_(lists), wordsFile_(wordsFile) {}
+
+  std::optional<Text> Reason(const Text& word) {
+    const Text x = LowerCaseFull(word);
+    for (int32_t k = 1; k <= lists_.intNumExtraWordsToIgnore; ++k) {
+      if (matcher_.MatchAnyPattern(x, lists_.ExtraWordsToIgnore, k, 1))
+        return U"it matches the extra word to ignore " + Quoted(lists_.ExtraWordsToIgnore[static_cast<size_t>(k - 1)]);
+    }
+    if (lists_.lngNumWordsToIgnore > 0) {
+      std::optional<Text> entry;
+      if (BinarySearchWord(x, lists_.WordsToIgnore, lists_.lngNumWordsToIgnore, 1).found) entry = x;
+      if (!entry && settings_.chkPatternMatchingInWordsToIgnoreFile) {
+        for (int32_t k = 1; k <= lists_.lngNumWordsToIgnore && !entry; ++k) {
+          const Text& e = lists_.WordsToIgnore[static_cast<size_t>(k - 1)];
+          if (e.find_first_of(U"~?") != Text::npos && matcher_.MatchAnyPattern(x, lists_.WordsToIgnore, k, 1))
+            entry = e;
+        }
+      }
+      if (entry) {
+        Text where = U"it is the entry " + Quoted(*entry) + U" of the words-to-ignore file";
+        if (int64_t line = LineOfEntry(wordsFile_, *entry); line > 0)
+          where += U" " + Quoted(wordsFile_) + U", line " + IntegerText(line);
+        return where;
+      }
+    }
+    const int64_t length = static_cast<int64_t>(x.size());
+    if (settings_.chkIgnoreShortWords && length < settings_.intShortWordSize)
+      return U"it has fewer than " + IntegerText(settings_.intShortWordSize) + U" characters (the short-word rule)";
+    if (length > settings_.intLongWordSize)
+      return U"it has more than " + IntegerText(settings_.intLongWordSize) + U" characters (the long-word rule)";
+    if (settings_.chkIgnoreRepetitions && HasFourRepeatedLetters(x))
+      return Text(U"it holds four identical letters in a row (the repetition rule)");
+    if (settings_.chkIgnoreNoLetter && LacksLetter(x)) return Text(U"it holds no letter (the no-letter rule)");
+    return std::nullopt;
+  }
+
+ private:
+  const CountSettings& settings_;
+  const IgnoreLists& lists_;
+  const Text& wordsFile_;
+  PatternMatcher matcher_;
+};
+
+// Why the scanner never delivers `word` as it stands: a character that no
+// word may hold there, one that no word begins or ends with, or a piece of
+// a contraction that is dropped.
+std::optional<Text> ScannerReason(const Text& word, const CountSettings& settings) {
+  const Text allowed = BuildAllowedExtraChars(settings);
+  for (char32_t c : word) {
+    if (!IsWordCharacter(c, false, allowed))
+      return U"the character " + Quoted(Text(1, c)) + U" is not allowed in a word, so the text around it is read as "
+             U"separate words";
+  }
+  if (IsProhibitedInitialOrFinalChar(word.front())) return U"no word begins with " + Quoted(Text(1, word.front()));
+  if (IsProhibitedInitialOrFinalChar(word.back())) return U"no word ends with " + Quoted(Text(1, word.back()));
+  if (!settings.chkAllowWordsWithApostrophes &&
+      (word == U"s" || word == U"t" || (MayBeContractionStem(word) && IsContractionStem(word))))
+    return Text(U"it is what the apostrophe leaves of a contraction, which is dropped while apostrophes are not "
+                U"allowed in words");
+  if (settings.chkOnly7bitASCII && !IsSevenBitText(word))
+    return Text(U"only words of 7-bit ASCII characters are counted");
+  return std::nullopt;
+}
+
+// Watches a scan of the text for the phrase's words as one run, and notes
+// what ended the phrase inside each run found.
+class RunWatcher : public ScanObserver {
+ public:
+  RunWatcher(const RunState& state, const CountSettings& settings, std::vector<Text> words, bool oneText)
+      : state_(state), settings_(settings), words_(std::move(words)), oneText_(oneText) {}
+
+  void LineCleaned(const Text&, const std::vector<size_t>&) override {}
+  void RegionSkipped(size_t, size_t) override {}
+  void LineScanned() override {}
+  void WordEntered(const Text&, size_t) override {}
+  void PhraseCounted(int) override {}
+
+  void WordScanned(const Text& word) override {
+    for (const Text& w : words_)
+      if (w == word) seen_.insert(w);
+    Scanned s{word, state_.lngLineNumber, state_.strCurrentInputFile, Terminator(word)};
+    recent_.push_back(std::move(s));
+    if (recent_.size() > words_.size()) recent_.pop_front();
+    if (recent_.size() < words_.size()) return;
+    for (size_t k = 0; k < words_.size(); ++k)
+      if (recent_[k].word != words_[k]) return;
+    ++runs_;
+    for (size_t k = 0; k + 1 < words_.size(); ++k) {
+      Text cut = recent_[k].terminator;
+      if (cut.empty() && settings_.chkTerminatePhraseAtEndOfLine && !oneText_ &&
+          (recent_[k].line != recent_[k + 1].line || recent_[k].file != recent_[k + 1].file))
+        cut = U"the end of the line after " + Quoted(recent_[k].word);
+      if (!cut.empty()) {
+        ++cuts_[cut];
+        ++cutRuns_;
+        return;
+      }
+    }
+  }
+
+  int64_t runs() const { return runs_; }
+  int64_t cutRuns() const { return cutRuns_; }
+  const std::map<Text, int64_t>& cuts() const { return cuts_; }
+  bool Seen(const Text& word) const { return seen_.count(word) > 0; }
+
+ private:
+  struct Scanned {
+    Text word;
+    int64_t line = 0;
+    Text file;
+    Text terminator;  // what ends the phrases after the word, empty when nothing
+  };
+
+  // What ends the phrases after the word just scanned, in the order the
+  // count tests the terminators; empty when nothing does.
+  Text Terminator(const Text& word) const {
+    Text after;
+    if (settings_.chkTerminatePhraseAtPeriod && state_.blnStoppedAtPeriod) after = U"a period";
+    else if (settings_.chkTerminatePhraseAtDoubleQuote && state_.blnStoppedAtDoubleQuote) after = U"a double quote";
+    else if (settings_.chkTerminatePhraseAtTab && state_.blnStoppedAtTab) after = U"a tab";
+    else if (settings_.chkTerminatePhraseAtComma && state_.blnStoppedAtComma) after = U"a comma";
+    return after.empty() ? after : after + U" after " + Quoted(word);
+  }
+
+  const RunState& state_;
+  const CountSettings& settings_;
+  const std::vector<Text> words_;
+  const bool oneText_;
+  std::deque<Scanned> recent_;
+  std::set<Text> seen_;
+  int64_t runs_ = 0, cutRuns_ = 0;
+  std::map<Text, int64_t> cuts_;
+};
+
+}  // namespace
+
+Text PhraseExplanation::Joined() const {
+  Text joined;
+  for (const auto& sentence : sentences) joined += sentence + U"\n";
+  return joined;
+}
+
+std::vector<Text> AbsorbingPhrases(const PhraseTable& table, TextView phrase, int32_t frequency) {
+  std::vector<Text> absorbing;
+  const Text inner = U" " + Text(phrase) + U" ";
+  Text candidate, outer;
+  for (int32_t i = 1; i <= table.size(); ++i) {
+    if (table.Frequency(i) != frequency || !table.Listed(i)) continue;
+    table.PhraseInto(i, candidate);
+    outer.assign(1, U' ').append(candidate).push_back(U' ');
+    if (outer.size() > inner.size() && outer.find(inner) != Text::npos) absorbing.push_back(candidate);
+  }
+  return absorbing;
+}
+
+PhraseExplanation ExplainPhrase(const ExplanationInputs& inputs, TextView typed, FrontEnd& frontEnd) {
+  const CountEngine& engine = inputs.engine;
+  const CountSettings& settings = engine.settings;
+  const PhraseTable& table = engine.table;
+  PhraseExplanation answer;
+  answer.phrase = NormalizePhrase(typed, settings);
+  const Text& phrase = answer.phrase;
+  const Text shown = Quoted(phrase);
+  if (phrase.empty()) {
+    answer.sentences.push_back(U"Type a phrase to have it explained.");
+    return answer;
+  }
+
+  if (const int32_t i = table.Find(phrase); i > 0) {
+    const int32_t frequency = table.Frequency(i);
+    answer.frequency = frequency;
+    const Text occurs = shown + U" occurs " + Times(frequency) + U".";
+    answer.sentences.push_back(occurs);
+    if (table.Listed(i)) {
+      answer.rank = table.FrequencyRank(i);
+      if (inputs.filter && !inputs.filter->FilterAccepts(phrase, inputs.filterMode)) {
+        answer.verdict = PhraseVerdict::kHiddenByFilter;
+        answer.sentences.push_back(U"It is listed, but the filter words " + Quoted(inputs.filter->NormalizedText()) +
+                                   U" hide it.");
+      } else {
+        answer.verdict = PhraseVerdict::kListed;
+        answer.sentences.push_back(U"It is listed, at rank " + IntegerText(answer.rank) + U".");
+      }
+    } else if (frequency < engine.state.intThresholdFrequency) {
+      answer.verdict = PhraseVerdict::kBelowMinimum;
+      answer.sentences.push_back(U"That is fewer than the minimum frequency, " +
+                                 IntegerText(engine.state.intThresholdFrequency) + U".");
+    } else {
+      answer.verdict = PhraseVerdict::kAbsorbed;
+      answer.absorbedBy = AbsorbingPhrases(table, phrase, frequency);
+      Text longer;
+      for (size_t k = 0; k < answer.absorbedBy.size(); ++k) {
+        if (k > 0) longer += k + 1 == answer.absorbedBy.size() ? U" and " : U", ";
+        longer += Quoted(answer.absorbedBy[k]);
+      }
+      answer.sentences.push_back(
+          U"It is dropped as a part of " + Text(answer.absorbedBy.size() == 1 ? U"the longer phrase " : U"the longer phrases ") +
+          longer + U", listed with the same frequency.");
+    }
+    return answer;
+  }
+
+  // Never formed: first what the settings make of its words and length.
+  answer.verdict = PhraseVerdict::kNeverFormed;
+  const std::vector<Text> words = SplitWords(phrase);
+  const int n = static_cast<int>(words.size());
+  bool prevented = false;
+  auto because = [&](const Text& sentence) {
+    answer.sentences.push_back(sentence);
+    prevented = true;
+  };
+  if (n < settings.intMinNumWordsInPhrase || n > settings.intMaxNumWordsInPhrase)
+    because(shown + U" has " + IntegerText(n) + (n == 1 ? U" word" : U" words") + U"; this count forms phrases of " +
+            IntegerText(settings.intMinNumWordsInPhrase) + U" to " + IntegerText(settings.intMaxNumWordsInPhrase) +
+            U" words.");
+  if (static_cast<int>(phrase.size()) > intMaxPermittedWordLength)
+    because(shown + U" is longer than " + IntegerText(intMaxPermittedWordLength) +
+            U" characters, the longest phrase that is counted.");
+  for (const Text& word : words) {
+    if (std::optional<Text> reason = ScannerReason(word, settings))
+      because(U"The word " + Quoted(word) + U" is never read as it stands: " + *reason + U".");
+  }
+  IgnoreRules rules(settings, engine.ignoreLists, inputs.wordsToIgnoreFile);
+  const bool listsInForce = engine.ignoreLists.ThereAreWordsToIgnore();
+  std::vector<std::optional<Text>> ignored;
+  int ignoredCount = 0;
+  for (const Text& word : words) {
+    ignored.push_back(rules.Reason(word));
+    if (ignored.back()) ++ignoredCount;
+  }
+  for (size_t k = 0; k < words.size(); ++k) {
+    if (!ignored[k]) continue;
+    const Text what = U"The word " + Quoted(words[k]) + U" is a word to ignore: " + *ignored[k];
+    if (settings.blnStripPhrases) {
+      because(what + U". Words to ignore are removed from phrases, so no phrase holds it.");
+    } else if (settings.blnExcludePhrasesContainingAWordToIgnore && listsInForce) {
+      because(what + U". Phrases containing a word to ignore are excluded.");
+    } else if (settings.blnExcludePhrasesConsistingOnlyOfWordsToIgnore && listsInForce && ignoredCount == n) {
+      because(what + U".");
+    }
+  }
+  if (settings.blnExcludePhrasesConsistingOnlyOfWordsToIgnore && listsInForce && ignoredCount == n)
+    because(Text(U"Phrases consisting only of words to ignore are excluded."));
+  if (prevented) return answer;
+
+  // Then where its words stand in the text.
+  SourceRescan rescan(inputs.source, frontEnd);
+  RunWatcher watcher(rescan.state(), rescan.settings(), words,
+                     inputs.source.boxes.source == SourceKind::kClipboard);
+  RescanResult scanned = rescan.Run(watcher);
+  answer.stopped = scanned.stopped;
+  if (answer.stopped) answer.sentences.push_back(U"The search of the text was stopped; what follows is incomplete.");
+  if (watcher.runs() == 0) {
+    answer.sentences.push_back(shown + U" does not occur in the text as a run of words.");
+    std::vector<Text> absent;
+    for (const Text& word : words)
+      if (!watcher.Seen(word)) absent.push_back(Quoted(word));
+    if (!absent.empty()) {
+      Text list;
+      for (size_t k = 0; k < absent.size(); ++k) list += (k ? U", " : U"") + absent[k];
+      answer.sentences.push_back(U"The text holds no word " + list + U" at all.");
+    }
+    return answer;
+  }
+  answer.sentences.push_back(U"Its words stand together " + Times(watcher.runs()) + U" in the text.");
+  for (const auto& [cut, times] : watcher.cuts()) {
+    const bool endOfLine = cut.rfind(U"the end of the line", 0) == 0;
+    answer.sentences.push_back((times == watcher.runs() ? Text(U"Each time ") : Times(times) + U" ") + cut +
+                               U" ends the phrase" + (endOfLine ? U" (“end of line” is ticked)." : U"."));
+  }
+  if (watcher.cutRuns() < watcher.runs())
+    answer.sentences.push_back(U"In " + IntegerText(watcher.runs() - watcher.cutRuns()) +
+                               U" of them nothing ends it, yet it was not counted.");
+  return answer;
+}
+
+}  // namespace quenlark
