@@ -11,7 +11,8 @@ _quenlark_cli() {
     --no-output-file --output-file --case-sensitive --case-insensitive --only-7bit
     --any-characters --allow --terminate --ignore-short --ignore-long
     --ignore-no-letter --keep-no-letter --ignore-repetitions --keep-repetitions
-    --subfolders --no-subfolders --include --exclude"
+    --subfolders --no-subfolders --include --exclude --concordance --context
+    --dispersion --plot"
 
   case $prev in
     --settings | --save-settings | --clipboard | --words-file | --output)
@@ -19,6 +20,9 @@ _quenlark_cli() {
       return ;;
     --folder)
       _filedir -d
+      return ;;
+    --plot)
+      _filedir '@(svg|png)'
       return ;;
     --mode)
       COMPREPLY=($(compgen -W "allow exclude-entirely remove exclude-containing" -- "$cur"))
@@ -47,7 +51,7 @@ _quenlark_cli() {
     --ignore-long)
       COMPREPLY=($(compgen -W "20 30 40 50 60 70 80" -- "$cur"))
       return ;;
-    --allow | --terminate | --filter | --extra-words | --include | --exclude)
+    --allow | --terminate | --filter | --extra-words | --include | --exclude | --concordance | --dispersion | --context)
       return ;;
   esac
 

@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cctype>
+#include <cstring>
 #include <map>
 
 #include "cli/cli_front_end.h"
@@ -25,7 +27,15 @@ const std::vector<std::string> kTerminatorNames = {"end-of-line", "period", "dou
 // The end of --help: the questions answered without asking, and the exit
 // statuses.
 std::string HelpFooter() {
-  std::string text = "\nQuestions the count may ask are answered without asking:\n";
+  std::string text =
+      "\nSearching one phrase, with the source and settings of a count:\n"
+      "  --concordance prints one occurrence a line, tab-separated: file (empty for --clipboard), line,\n"
+      "  left context, phrase, right context.\n"
+      "  --dispersion prints, tab-separated after a header line, each file with its words, the phrase's\n"
+      "  occurrences and occurrences per 1000 words, then a line DP and the deviation of proportions:\n"
+      "  0 when the phrase is spread as the words are, near 1 when it is bunched in a small part\n"
+      "  (the parts are the files of a folder, or ten equal parts of a single text).\n";
+  text += "\nQuestions the count may ask are answered without asking:\n";
   for (const QuestionAnswer& q : AnsweredQuestions()) text += "  \"" + std::string(q.title) + "\": " + q.why + "\n";
   // One line per status, from the statuses themselves.
   auto status = [&text](int code, const char* meaning) {
@@ -37,15 +47,16 @@ std::string HelpFooter() {
   status(kExitRefused,
          "the count was refused (a folder with no file to scan too), or the output file (--output)\n"
          "       or a settings file (--save-settings) could not be written; a count whose output file\n"
-         "       failed still lists on standard output");
+         "       failed still lists on standard output; the phrase of --concordance or --dispersion\n"
+         "       does not occur, or the plot (--plot) could not be written");
   status(kExitUsage, "a usage error: an unknown option, or a bad value, named in the message");
   status(kExitStopped, "the count was stopped with Ctrl-C; standard output lists what was found so far");
   return text;
 }
 
 template <typename T>
-void AddValue(CLI::App& app, const std::string& name, std::optional<T>& target, const std::string& help) {
-  app.add_option_function<T>(name, [&target](const T& value) { target = value; }, help);
+CLI::Option* AddValue(CLI::App& app, const std::string& name, std::optional<T>& target, const std::string& help) {
+  return app.add_option_function<T>(name, [&target](const T& value) { target = value; }, help);
 }
 
 void AddSwitch(CLI::App& app, const std::string& on, const std::string& off, std::optional<bool>& target,
@@ -64,6 +75,19 @@ CLI::Option* AddChoice(CLI::App& app, const std::string& name, const Map& choice
 }
 
 }  // namespace
+
+PlotFormat PlotFormatOf(const std::string& path) {
+  auto endsWith = [&path](const char* extension) {
+    const size_t n = std::strlen(extension);
+    if (path.size() <= n) return false;
+    for (size_t k = 0; k < n; ++k)
+      if (std::tolower(static_cast<unsigned char>(path[path.size() - n + k])) != extension[k]) return false;
+    return true;
+  };
+  if (endsWith(".svg")) return PlotFormat::kSvg;
+  if (endsWith(".png")) return PlotFormat::kPng;
+  return PlotFormat::kNone;
+}
 
 std::optional<int> ParseCommandLine(int argc, char** argv, CliRequest& request) {
   CLI::App app{"Counts how often phrases of 2 to 25 words occur in a text, a file or a folder of files.",
@@ -120,6 +144,14 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CliRequest& request) 
   AddValue(app, "--include", request.includePatterns, "Scan only files matching these patterns");
   AddValue(app, "--exclude", request.excludeFragments, "Exclude file paths containing these fragments");
 
+  AddValue(app, "--concordance", request.concordancePhrase,
+           "Instead of the report, print where this phrase occurs (see below)");
+  AddValue(app, "--context", request.contextCharacters,
+           "Characters of context each side of a --concordance phrase (0 to 1000, default 40)");
+  AddValue(app, "--dispersion", request.dispersionPhrase,
+           "Instead of the report, print how this phrase is spread (see below)");
+  app.add_option("--plot", request.plotFile, "With --dispersion, write the dispersion plot to FILE.svg or FILE.png");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::Success& e) {  // --help, --version
@@ -157,6 +189,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CliRequest& request) 
       {request.minWords, "--min", 2, 25, 1, false},          {request.maxWords, "--max", 2, 25, 1, false},
       {request.minFrequency, "--min-freq", 1, 20, 1, false}, {request.displayFormat, "--format", 0, 12, 1, false},
       {request.shortWordSize, "--ignore-short", 2, 20, 1, true}, {request.longWordSize, "--ignore-long", 20, 80, 10, false},
+      {request.contextCharacters, "--context", 0, 1000, 1, false},
   };
   for (const Range& r : kRanges) {
     if (!r.value || (r.zeroTurnsOff && *r.value == 0)) continue;
@@ -165,6 +198,39 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CliRequest& request) 
                    r.option, *r.value, r.low, r.high, r.step > 1 ? (", by " + std::to_string(r.step)).c_str() : "");
       return kExitUsage;
     }
+  }
+  // The options that only go with another.
+  struct Needs {
+    bool given;
+    const char* option;
+    bool with;
+    const char* other;
+  };
+  const Needs kNeeds[] = {
+      {request.contextCharacters.has_value(), "--context", request.concordancePhrase.has_value(), "--concordance"},
+      {!request.plotFile.empty(), "--plot", request.dispersionPhrase.has_value(), "--dispersion"},
+  };
+  for (const Needs& n : kNeeds) {
+    if (n.given && !n.with) {
+      std::fprintf(stderr, "%s needs %s\nRun with --help for more information.\n", n.option, n.other);
+      return kExitUsage;
+    }
+  }
+  if (request.concordancePhrase && request.dispersionPhrase) {
+    std::fprintf(stderr, "Give one of --concordance and --dispersion.\nRun with --help for more information.\n");
+    return kExitUsage;
+  }
+  for (const std::optional<std::string>* phrase : {&request.concordancePhrase, &request.dispersionPhrase}) {
+    if (*phrase && phrase->value().find_first_not_of(" \t\r\n") == std::string::npos) {
+      std::fprintf(stderr, "%s: the phrase has no word\nRun with --help for more information.\n",
+                   phrase == &request.concordancePhrase ? "--concordance" : "--dispersion");
+      return kExitUsage;
+    }
+  }
+  if (!request.plotFile.empty() && PlotFormatOf(request.plotFile) == PlotFormat::kNone) {
+    std::fprintf(stderr, "--plot: %s does not end in .svg or .png\nRun with --help for more information.\n",
+                 request.plotFile.c_str());
+    return kExitUsage;
   }
   int sources = !request.inputPath.empty() + !request.folder.empty() + request.clipboard.has_value();
   if (sources > 1) {

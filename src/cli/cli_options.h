@@ -37,12 +37,20 @@ struct CliRequest {
   std::optional<int> language;    // position in the common-words language list
   std::optional<std::vector<std::string>> allowedCharacters;  // names, see --help
   std::optional<std::vector<std::string>> terminators;        // names, see --help
+
+  // Instead of the report, where one phrase occurs (--concordance, with
+  // --context characters each side) or how it is spread (--dispersion,
+  // with its plot written to --plot).
+  std::optional<std::string> concordancePhrase, dispersionPhrase;
+  std::optional<int> contextCharacters;
+  std::string plotFile;
 };
 
-// The exit statuses: a count that ran to the end; a count refused, or a
-// file asked for (the output file, a settings file) that could not be
-// written; a usage error; a count stopped with Ctrl-C (the shell's status
-// for an interrupt), whatever it listed.
+// The exit statuses: a count (or a search of a phrase) that ran to the end;
+// a count refused, a file asked for (the output file, a settings file, a
+// plot) that could not be written, or a phrase searched for that does not
+// occur; a usage error; a count stopped with Ctrl-C (the shell's status for
+// an interrupt), whatever it listed.
 constexpr int kExitCounted = 0;
 constexpr int kExitRefused = 1;
 constexpr int kExitUsage = 2;
@@ -52,6 +60,10 @@ constexpr int kExitStopped = 130;
 // program should end at once (0 after --help, kExitUsage after a usage
 // error, with the text already printed), or nothing when a count is to run.
 std::optional<int> ParseCommandLine(int argc, char** argv, CliRequest& request);
+
+// What --plot writes, told by its name's ending (either case).
+enum class PlotFormat { kNone, kSvg, kPng };
+PlotFormat PlotFormatOf(const std::string& path);
 
 // Applies the overrides of the request to the settings (the source too).
 void ApplyOverrides(const CliRequest& request, SettingsModel& settings);

@@ -1,7 +1,8 @@
 // quenlark-cli: the phrase counter without windows. It fills the same
 // settings the two windows hold (from a settings file and the options),
 // runs the same count command, and prints what the main window's output box
-// would hold at the end, without the box's size limit.
+// would hold at the end, without the box's size limit; or, asked about one
+// phrase, prints where it occurs or how it is spread.
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "base/program_folder.h"
 #include "cli/cli_front_end.h"
 #include "cli/cli_options.h"
+#include "cli/phrase_search.h"
 #include "count/count_command.h"
 #include "count/count_session.h"
 #include "settings/settings_commands.h"
@@ -143,6 +145,9 @@ int Run(int argc, char** argv) {
                          MessageIcon::kExclamation);
     return kExitRefused;
   }
+
+  if (request.concordancePhrase || request.dispersionPhrase)
+    return RunPhraseSearch(request, model, session, clipboardText, PlotWriter());
 
   CountWindowHooks hooks;
   hooks.afterSettingsApplied = [&session] { session.sources.boxes.requireOutputFileForManyFiles = false; };

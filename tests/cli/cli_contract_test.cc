@@ -15,50 +15,13 @@
 #include <sstream>
 #include <string>
 
+#include "cli/run_cli.h"
 #include "support/test_paths.h"
 
 namespace quenlark {
 namespace {
 
 using testing::ScratchDir;
-
-struct Result {
-  int status = -1;
-  std::string out, err;
-};
-
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// Runs quenlark-cli with `args` (already quoted), standard input from
-// `stdinFile` when given; `prefix` goes before the command (environment
-// settings, or a command that runs it).
-Result RunCli(const ScratchDir& dir, const std::string& args, const std::string& stdinFile = "",
-              const std::string& prefix = "") {
-  std::string errFile = (dir.path() / "stderr.txt").string();
-  std::string command = prefix + " " + std::string(QUENLARK_CLI) + " " + args + " 2>" + Quote(errFile);
-  command += stdinFile.empty() ? " </dev/null" : " <" + Quote(stdinFile);
-  Result result;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return result;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
-  int status = pclose(pipe);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  result.err = ReadFile(errFile);
-  return result;
-}
 
 const char kText[] =
     "The cat sat on the mat. The cat sat on the hat.\n"
