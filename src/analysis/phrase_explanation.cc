@@ -8,7 +8,6 @@
 #include <sstream>
 
 #include "analysis/source_rescan.h"
-#include "base/number_format.h"
 #include "engine/character_rules.h"
 #include "engine/pattern_matcher.h"
 #include "engine/word_lookup.h"
@@ -200,14 +199,14 @@ Text PhraseExplanation::Joined() const {
 }
 
 std::vector<Text> AbsorbingPhrases(const PhraseTable& table, TextView phrase, int32_t frequency) {
+  // The subphrase rule compares characters, not words: a phrase is also
+  // absorbed where it starts or ends inside a word of the longer one.
   std::vector<Text> absorbing;
-  const Text inner = U" " + Text(phrase) + U" ";
-  Text candidate, outer;
+  Text candidate;
   for (int32_t i = 1; i <= table.size(); ++i) {
     if (table.Frequency(i) != frequency || !table.Listed(i)) continue;
     table.PhraseInto(i, candidate);
-    outer.assign(1, U' ').append(candidate).push_back(U' ');
-    if (outer.size() > inner.size() && outer.find(inner) != Text::npos) absorbing.push_back(candidate);
+    if (candidate.size() > phrase.size() && candidate.find(phrase) != Text::npos) absorbing.push_back(candidate);
   }
   return absorbing;
 }

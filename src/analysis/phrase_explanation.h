@@ -41,8 +41,9 @@ struct PhraseExplanation {
 
 PhraseExplanation ExplainPhrase(const ExplanationInputs& inputs, TextView phrase, FrontEnd& frontEnd);
 
-// The listed phrases of the same frequency that hold `phrase` as a run of
-// whole words and are longer: the phrases that absorbed it.
+// The longer listed phrases of the same frequency that hold `phrase` (as
+// characters, as the subphrase rule compares them): the phrases that
+// absorbed it.
 std::vector<Text> AbsorbingPhrases(const PhraseTable& table, TextView phrase, int32_t frequency);
 
 }  // namespace quenlark
