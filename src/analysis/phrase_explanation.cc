@@ -1,5 +1,6 @@
 #include "analysis/phrase_explanation.h"
 
+#include <algorithm>
 #include <deque>
 #include <fstream>
 #include <map>
@@ -246,11 +247,16 @@ PhraseExplanation ExplainPhrase(const ExplanationInputs& inputs, TextView typed,
     } else {
       answer.verdict = PhraseVerdict::kAbsorbed;
       answer.absorbedBy = AbsorbingPhrases(table, phrase, frequency);
+      // A short phrase may lie inside hundreds; the first ten are named.
+      constexpr size_t kNamed = 10;
+      const size_t named = std::min(answer.absorbedBy.size(), kNamed);
+      const size_t others = answer.absorbedBy.size() - named;
       Text longer;
-      for (size_t k = 0; k < answer.absorbedBy.size(); ++k) {
-        if (k > 0) longer += k + 1 == answer.absorbedBy.size() ? U" and " : U", ";
+      for (size_t k = 0; k < named; ++k) {
+        if (k > 0) longer += k + 1 == named && others == 0 ? U" and " : U", ";
         longer += Quoted(answer.absorbedBy[k]);
       }
+      if (others > 0) longer += U" and " + IntegerText(static_cast<long long>(others)) + (others == 1 ? U" other" : U" others");
       answer.sentences.push_back(
           U"It is dropped as a part of " + Text(answer.absorbedBy.size() == 1 ? U"the longer phrase " : U"the longer phrases ") +
           longer + U", listed with the same frequency.");
