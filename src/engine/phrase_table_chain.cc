@@ -1,0 +1,129 @@
+// The figures of the listed phrases and the frequency chain, with what the
+// chain keeps by position for the listing.
+#include <algorithm>
+
+#include "engine/phrase_table.h"
+#include "engine/phrase_table_internal.h"
+
+namespace quenlark {
+
+void PhraseTable::ClearPositionFields() const {
+  rank_.clear();
+  next_.clear();
+  fileFraction_.clear();
+  listedAt_.clear();
+  chainTextStart_.clear();
+  chainText_.clear();
+  chainFrequency_.clear();
+  chainFiles_.clear();
+}
+
+int32_t PhraseTable::ChainIndex(int32_t i) const {
+  EnsureOrder();
+  size_t p = static_cast<size_t>(i - 1);
+  if (chainTextStart_.empty() || p >= rank_.size()) return -1;
+  return rank_[p] - 1;
+}
+
+void PhraseTable::WriteChainTexts(const std::vector<uint32_t>& chainNodes) {
+  // Lengths, then each text at its place, on all cores.
+  const size_t count = chainNodes.size();
+  chainTextStart_.assign(count + 1, 0);
+  chainFrequency_.resize(count);
+  chainFiles_.resize(count);
+  OnAllCores(count, [&](size_t first, size_t last) {
+    for (size_t k = first; k < last; ++k) {
+      const Node& node = nodes_[chainNodes[k]];
+      chainTextStart_[k + 1] = LengthOf(chainNodes[k]);
+      chainFrequency_[k] = node.frequency;
+      chainFiles_[k] = node.numFiles;
+    }
+  });
+  for (size_t k = 0; k < count; ++k) chainTextStart_[k + 1] += chainTextStart_[k];
+  chainText_.resize(chainTextStart_[count]);
+  OnAllCores(count, [&](size_t first, size_t last) {
+    for (size_t k = first; k < last; ++k) {
+      size_t end = chainTextStart_[k + 1];
+      for (uint32_t v = chainNodes[k]; v != kRootNode; v = nodes_[v].parent) {
+        const Text& word = words_[nodes_[v].word];
+        end -= word.size();
+        std::copy(word.begin(), word.end(), chainText_.begin() + static_cast<std::ptrdiff_t>(end));
+        if (end > chainTextStart_[k]) chainText_[--end] = U' ';
+      }
+    }
+  });
+}
+
+PhraseTable::Statistics PhraseTable::ComputePhraseStatistics() const {
+  Settle();
+  const size_t pieces = 64;
+  std::vector<Statistics> parts(pieces);
+  const size_t count = recordNodes_.size();
+  ParallelFor(pieces, [&](size_t piece) {
+    Statistics& st = parts[piece];
+    for (size_t k = count * piece / pieces; k < count * (piece + 1) / pieces; ++k) {
+      uint32_t v = recordNodes_[k];
+      const Node& n = nodes_[v];
+      if (!n.listed) {
+        ++st.excluded;
+        continue;
+      }
+      ++st.included;
+      st.occurrences += n.frequency;
+      st.maxFrequency = std::max(st.maxFrequency, n.frequency);
+      st.maxNumFiles = std::max<int32_t>(st.maxNumFiles, n.numFiles);
+      st.maxLength = std::max(st.maxLength, static_cast<int32_t>(LengthOf(v)));
+      st.maxWords = std::max(st.maxWords, static_cast<int32_t>(n.words));
+    }
+  }, count < (1u << 16) ? SIZE_MAX : 2);
+  Statistics st;
+  for (const Statistics& part : parts) {
+    st.included += part.included;
+    st.excluded += part.excluded;
+    st.occurrences += part.occurrences;
+    st.maxFrequency = std::max(st.maxFrequency, part.maxFrequency);
+    st.maxNumFiles = std::max(st.maxNumFiles, part.maxNumFiles);
+    st.maxLength = std::max(st.maxLength, part.maxLength);
+    st.maxWords = std::max(st.maxWords, part.maxWords);
+  }
+  return st;
+}
+
+int32_t PhraseTable::BuildFrequencyChain(bool byNumberOfFiles) {
+  EnsureOrder();
+  FillLarge(rank_, order_.size(), 0);
+  FillLarge(next_, order_.size(), 0);
+  // The listed records, in table order.
+  struct Entry {
+    int32_t position, frequency, files;
+  };
+  const size_t pieces = 64;
+  std::vector<std::vector<Entry>> parts(pieces);
+  ParallelFor(pieces, [&](size_t piece) {
+    for (size_t p = order_.size() * piece / pieces; p < order_.size() * (piece + 1) / pieces; ++p) {
+      const Node& n = nodes_[order_[p]];
+      if (n.listed)
+        parts[piece].push_back({static_cast<int32_t>(p), n.frequency, static_cast<int32_t>(n.numFiles)});
+    }
+  }, order_.size() < (1u << 16) ? SIZE_MAX : 2);
+  std::vector<Entry> entries;
+  for (const std::vector<Entry>& part : parts) entries.insert(entries.end(), part.begin(), part.end());
+  std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+    if (byNumberOfFiles && a.files != b.files) return a.files > b.files;
+    return a.frequency > b.frequency;
+  });
+  FillLarge(listedAt_, order_.size(), uint8_t{0});
+  std::vector<uint32_t> chainNodes(entries.size());
+  for (size_t k = 0; k < entries.size(); ++k) {
+    size_t p = static_cast<size_t>(entries[k].position);
+    rank_[p] = static_cast<int32_t>(k + 1);
+    next_[p] = k + 1 < entries.size() ? entries[k + 1].position + 1 : 0;
+    listedAt_[p] = 1;
+    chainNodes[k] = order_[p];
+  }
+  // The listing reads every listed phrase, in chain order.
+  WriteChainTexts(chainNodes);
+  return entries.empty() ? 0 : entries[0].position + 1;
+}
+
+}  // namespace quenlark
