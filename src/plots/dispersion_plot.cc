@@ -130,6 +130,7 @@ void PaintDispersionPlot(QPainter& painter, const QRectF& area, const Dispersion
     painter.fillRect(QRectF(strip.left(), strip.center().y() - kBarHeight / 2, strip.width(), kBarHeight), kPlotStrip);
     painter.setPen(tickPen);
     for (double position : part.positions) {
+      if (!std::isfinite(position)) continue;
       const double x = OnPixel(xOf(position));
       painter.drawLine(QPointF(x, strip.top()), QPointF(x, strip.bottom()));
     }

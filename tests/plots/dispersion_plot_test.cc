@@ -31,12 +31,13 @@ DispersionPart Part(const char* label, int64_t words, std::vector<double> positi
   return part;
 }
 
-// Three files: one with an occurrence in its middle, one near both ends,
-// one without any. Mark-up characters in the names must survive into SVG.
+// Three files: one with an occurrence in its middle, one with two placed
+// unevenly (a plot drawn mirrored or with its strips swapped differs), one
+// without any. Mark-up characters in the names must survive into SVG.
 Dispersion ThreeFiles() {
   Dispersion d;
   d.phrase = T("rock & roll");
-  d.parts = {Part("a<b>.txt", 400, {0.5}), Part("second.txt", 800, {0.1, 0.9}), Part("empty.txt", 300, {})};
+  d.parts = {Part("a<b>.txt", 400, {0.5}), Part("second.txt", 800, {0.1, 0.7}), Part("empty.txt", 300, {})};
   for (const DispersionPart& p : d.parts) {
     d.totalWords += p.words;
     d.totalOccurrences += p.occurrences;
