@@ -76,7 +76,7 @@ CLI::Option* AddChoice(CLI::App& app, const std::string& name, const Map& choice
 
 }  // namespace
 
-PlotFormat PlotFormatOf(const std::string& path) {
+bool IsPlotFileName(const std::string& path) {
   auto endsWith = [&path](const char* extension) {
     const size_t n = std::strlen(extension);
     if (path.size() <= n) return false;
@@ -84,9 +84,7 @@ PlotFormat PlotFormatOf(const std::string& path) {
       if (std::tolower(static_cast<unsigned char>(path[path.size() - n + k])) != extension[k]) return false;
     return true;
   };
-  if (endsWith(".svg")) return PlotFormat::kSvg;
-  if (endsWith(".png")) return PlotFormat::kPng;
-  return PlotFormat::kNone;
+  return endsWith(".svg") || endsWith(".png");
 }
 
 std::optional<int> ParseCommandLine(int argc, char** argv, CliRequest& request) {
@@ -227,7 +225,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CliRequest& request) 
       return kExitUsage;
     }
   }
-  if (!request.plotFile.empty() && PlotFormatOf(request.plotFile) == PlotFormat::kNone) {
+  if (!request.plotFile.empty() && !IsPlotFileName(request.plotFile)) {
     std::fprintf(stderr, "--plot: %s does not end in .svg or .png\nRun with --help for more information.\n",
                  request.plotFile.c_str());
     return kExitUsage;

@@ -61,9 +61,9 @@ constexpr int kExitStopped = 130;
 // error, with the text already printed), or nothing when a count is to run.
 std::optional<int> ParseCommandLine(int argc, char** argv, CliRequest& request);
 
-// What --plot writes, told by its name's ending (either case).
-enum class PlotFormat { kNone, kSvg, kPng };
-PlotFormat PlotFormatOf(const std::string& path);
+// Whether --plot names a file it can write: its name ends in .svg or .png
+// (in either case), which tells the format.
+bool IsPlotFileName(const std::string& path);
 
 // Applies the overrides of the request to the settings (the source too).
 void ApplyOverrides(const CliRequest& request, SettingsModel& settings);

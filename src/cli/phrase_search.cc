@@ -118,11 +118,10 @@ int RunPhraseSearch(const CliRequest& request, const SettingsModel& model, Count
     const Dispersion dispersion = DispersionOf(found, model.source == TextSource::kFolder);
     PrintDispersion(dispersion);
     if (!found.stopped && !request.plotFile.empty()) {
-      Text error = writePlot ? writePlot(dispersion, request.plotFile, PlotFormatOf(request.plotFile))
-                             : T("plots cannot be drawn by this build");
+      Text error = writePlot ? writePlot(dispersion, request.plotFile)
+                             : T("This program cannot draw plots: ") + DecodeUtf8(request.plotFile) + T(" not written.");
       if (!error.empty()) {
-        fe.ShowMessage(T("Cannot write ") + DecodeUtf8(request.plotFile) + T(": ") + error, T("Plot not written"),
-                       MessageIcon::kExclamation);
+        fe.ShowMessage(error, T("Plot not written"), MessageIcon::kExclamation);
         return kExitRefused;
       }
     }

@@ -14,9 +14,9 @@
 
 namespace quenlark::cli {
 
-// Writes the dispersion plot to `path` in `format`; the empty text on
-// success, else why it failed.
-using PlotWriter = std::function<Text(const Dispersion& dispersion, const std::string& path, PlotFormat format)>;
+// Writes the dispersion plot to `path`, in the format its name ends in; the
+// empty text on success, else a message naming the file and why.
+using PlotWriter = std::function<Text(const Dispersion& dispersion, const std::string& path)>;
 
 // Runs the search the request asks for over the source and settings of
 // `model` (the words to ignore already in the session), printing on
