@@ -18,6 +18,9 @@
 #include "cli/cli_front_end.h"
 #include "cli/cli_options.h"
 #include "cli/phrase_search.h"
+#ifdef QUENLARK_CLI_PLOTS
+#include "cli/plot_writer.h"
+#endif
 #include "count/count_command.h"
 #include "count/count_session.h"
 #include "settings/settings_commands.h"
@@ -146,8 +149,13 @@ int Run(int argc, char** argv) {
     return kExitRefused;
   }
 
-  if (request.concordancePhrase || request.dispersionPhrase)
-    return RunPhraseSearch(request, model, session, clipboardText, PlotWriter());
+  if (request.concordancePhrase || request.dispersionPhrase) {
+    PlotWriter writePlot;
+#ifdef QUENLARK_CLI_PLOTS
+    writePlot = WriteDispersionPlot;
+#endif
+    return RunPhraseSearch(request, model, session, clipboardText, writePlot);
+  }
 
   CountWindowHooks hooks;
   hooks.afterSettingsApplied = [&session] { session.sources.boxes.requireOutputFileForManyFiles = false; };

@@ -114,5 +114,38 @@ TEST(CliPhraseSearch, DispersionPrintsEachFileAndTheDpFigure) {
   EXPECT_EQ(single.out, "File\tWords\tOccurrences\tPer 1000 words\nClipboard\t19\t3\t157.895\nDP\t0.684\n");
 }
 
+TEST(CliPhraseSearch, PlotIsWrittenAsSvgOrPngWithoutADisplay) {
+#ifndef QUENLARK_CLI_PLOTS
+  GTEST_SKIP() << "built without the plots";
+#endif
+  ScratchDir dir;
+  const std::string file = Quote(dir.Write("cat.txt", kText).string());
+  const std::string table = "File\tWords\tOccurrences\tPer 1000 words\n" + dir.path().string() +
+                            "/cat.txt\t19\t3\t157.895\nDP\t0.684\n";
+  const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM";
+
+  const auto svg = dir.path() / "plot.svg";
+  Result r = RunCli(dir, "--min 2 --dispersion 'sat on' --plot " + Quote(svg.string()) + " " + file, "", noDisplay);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, table);
+  EXPECT_EQ(r.err, "");
+  const std::string svgText = ReadFile(svg);
+  EXPECT_NE(svgText.find("<svg"), std::string::npos);
+  EXPECT_NE(svgText.find("sat on"), std::string::npos);
+
+  const auto png = dir.path() / "plot.PNG";
+  r = RunCli(dir, "--min 2 --dispersion 'sat on' --plot " + Quote(png.string()) + " " + file, "", noDisplay);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadFile(png).substr(0, 8), "\x89PNG\r\n\x1a\n");
+
+  // A plot that cannot be written: the table is printed all the same.
+  const auto missing = dir.path() / "missing" / "plot.svg";
+  r = RunCli(dir, "--min 2 --dispersion 'sat on' --plot " + Quote(missing.string()) + " " + file, "", noDisplay);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, table);
+  EXPECT_EQ(r.err.rfind("Plot not written: ", 0), 0u) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(missing.parent_path()));
+}
+
 }  // namespace
 }  // namespace quenlark
