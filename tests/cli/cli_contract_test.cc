@@ -48,23 +48,6 @@ std::string FullDisk(const std::filesystem::path& folder) {
          " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\"";
 }
 
-// The read position of the process's open descriptor on `file`, or -1 while
-// it has none open.
-long long ReadPosition(pid_t pid, const std::filesystem::path& file) {
-  namespace fs = std::filesystem;
-  const fs::path process = fs::path("/proc") / std::to_string(pid);
-  std::error_code ec;
-  for (fs::directory_iterator it(process / "fd", ec), end; !ec && it != end; it.increment(ec)) {
-    std::error_code linkError;
-    if (fs::read_symlink(it->path(), linkError) != file) continue;
-    std::ifstream info(process / "fdinfo" / it->path().filename());
-    std::string key;
-    long long position = -1;
-    if (info >> key >> position && key == "pos:") return position;
-  }
-  return -1;
-}
-
 TEST(CliContract, EachSourceCountsTheSameText) {
   ScratchDir dir;
   auto file = dir.Write("text.txt", kText);
@@ -252,47 +235,18 @@ TEST(CliContract, SavedSettingsLoadBackToTheSameCount) {
 TEST(CliContract, InterruptStopsTheCountAndListsWhatWasFound) {
   ScratchDir dir;
   // Enough text that the count is still reading when the interrupt comes.
-  std::string text;
-  unsigned seed = 7;
-  const char* words[] = {"alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "theta"};
-  while (text.size() < (40u << 20)) {
-    seed = seed * 1103515245u + 12345u;
-    text += words[(seed >> 16) % 8];
-    text += (seed >> 8) % 13 == 0 ? "\n" : " ";
-  }
-  auto input = dir.Write("long.txt", text);
+  auto input = dir.Write("long.txt", EightWordText(40u << 20));
   auto outFile = dir.path() / "out.txt";
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    FILE* out = freopen(outFile.c_str(), "w", stdout);
-    FILE* err = freopen((dir.path() / "err.txt").c_str(), "w", stderr);
-    (void)out;
-    (void)err;
-    execl(QUENLARK_CLI, QUENLARK_CLI, "--min", "2", "--max", "3", input.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
   // The interrupt comes once the reading loop is a megabyte into the file
   // (far past the 16 Kb the text-file test reads first): the stop handler
   // is in place by then, phrases have been found, and 39 Mb are still to be
   // read, so the count cannot have ended first. Stopped, it lists what it
   // found and ends with the interrupt's status.
-  const auto readFile = std::filesystem::canonical(input);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  int status = 0;
-  while (ReadPosition(child, readFile) < (1 << 20)) {
-    if (waitpid(child, &status, WNOHANG) == child) FAIL() << "the count ended before it was interrupted";
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(child, SIGKILL);
-      waitpid(child, &status, 0);
-      FAIL() << "the count never read the first megabyte";
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  kill(child, SIGINT);
-  waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 130);
+  std::string failure;
+  ASSERT_EQ(RunCliInterrupted({"--min", "2", "--max", "3", input.string()}, input, outFile, dir.path() / "err.txt",
+                              1 << 20, failure),
+            130)
+      << failure;
   std::string listed = ReadFile(outFile);
   EXPECT_EQ(listed.rfind("There are ", 0), 0u) << listed.substr(0, 300);
   EXPECT_NE(listed.find("alpha beta"), std::string::npos) << listed.substr(0, 300);

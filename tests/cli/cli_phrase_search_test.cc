@@ -4,6 +4,7 @@
 // options misused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "cli/run_cli.h"
@@ -112,6 +113,24 @@ TEST(CliPhraseSearch, DispersionPrintsEachFileAndTheDpFigure) {
   Result single = RunCli(dir, "--min 2 --max 3 --dispersion 'sat on' --clipboard -", text);
   EXPECT_EQ(single.status, 0) << single.err;
   EXPECT_EQ(single.out, "File\tWords\tOccurrences\tPer 1000 words\nClipboard\t19\t3\t157.895\nDP\t0.684\n");
+}
+
+TEST(CliPhraseSearch, InterruptStopsTheSearchAndPrintsWhatWasFound) {
+  ScratchDir dir;
+  auto input = dir.Write("long.txt", EightWordText(40u << 20));
+  auto outFile = dir.path() / "out.txt";
+  // A megabyte into the file the search has found the phrase many times
+  // and has 39 Mb still to read.
+  std::string failure;
+  ASSERT_EQ(RunCliInterrupted({"--min", "2", "--concordance", "alpha beta", input.string()}, input, outFile,
+                              dir.path() / "err.txt", 1 << 20, failure),
+            130)
+      << failure;
+  const std::string printed = ReadFile(outFile);
+  ASSERT_FALSE(printed.empty());
+  EXPECT_EQ(printed.back(), '\n');
+  EXPECT_EQ(printed.rfind(input.string() + "\t", 0), 0u) << printed.substr(0, 300);
+  EXPECT_LT(std::count(printed.begin(), printed.end(), '\n'), 200000) << "the search did not stop";
 }
 
 TEST(CliPhraseSearch, PlotIsWrittenAsSvgOrPngWithoutADisplay) {
