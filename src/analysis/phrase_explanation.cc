@@ -131,7 +131,7 @@ class RunWatcher : public ScanObserver {
   void LineCleaned(const Text&, const std::vector<size_t>&) override {}
   void RegionSkipped(size_t, size_t) override {}
   void LineScanned() override {}
-  void WordEntered(const Text&, size_t) override {}
+  void WordEntered(const Text&, uint32_t, size_t) override {}
   void PhraseCounted(int) override {}
 
   void WordScanned(const Text& word) override {

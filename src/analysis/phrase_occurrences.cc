@@ -32,12 +32,14 @@ std::vector<Text> WordsOf(TextView phrase) {
 // Watches the search's count and keeps the occurrences of one phrase.
 class OccurrenceRecorder : public ScanObserver {
  public:
-  OccurrenceRecorder(const RunState& state, const Text& singleFile, std::vector<Text> words, int context,
-                     PhraseOccurrences& result)
-      : state_(state), singleFile_(singleFile), target_(std::move(words)),
+  OccurrenceRecorder(const RunState& state, const CountSettings& settings, const Text& singleFile,
+                     std::vector<Text> words, int context, PhraseOccurrences& result)
+      : state_(state), settings_(settings), singleFile_(singleFile), target_(std::move(words)),
         context_(static_cast<size_t>(std::max(context, 0))), result_(result) {}
 
-  void LineRead(const Text& line) override { lineAsRead_ = line; }
+  void LineRead(const Text& line) override {
+    if (!settings_.chkCaseSignificant) lineAsRead_ = line;
+  }
 
   void LineCleaned(const Text& line, const std::vector<size_t>& lineEnds) override {
     const Text& path = state_.blnSourceIsFolder ? state_.strCurrentInputFile : singleFile_;
@@ -52,8 +54,12 @@ class OccurrenceRecorder : public ScanObserver {
     if (end > begin) regions_.emplace_back(begin, end);
   }
 
-  void WordEntered(const Text& word, size_t start) override {
+  void WordEntered(const Text& word, uint32_t wordId, size_t start) override {
+    // The phrase's words are known by their ids once the count has met them.
+    for (size_t k = 0; k < target_.size(); ++k)
+      if (targetIds_[k] == kUnknownId && word == target_[k]) targetIds_[k] = wordId;
     WordAt w;
+    w.id = wordId;
     w.file = result_.files.size() - 1;
     w.line = state_.lngLineNumber + static_cast<int64_t>(std::upper_bound(lineEnds_->begin(), lineEnds_->end(), start) -
                                                          lineEnds_->begin());
@@ -61,8 +67,7 @@ class OccurrenceRecorder : public ScanObserver {
     w.end = static_cast<int64_t>(start + word.size());
     w.inCurrentLine = true;
     w.wordIndex = state_.lngTotalNumOccurrences - 1 - fileStartWords_;
-    w.text = word;
-    ring_.push_back(std::move(w));
+    ring_.push_back(w);
     if (ring_.size() > kRingSize) ring_.pop_front();
   }
 
@@ -70,7 +75,7 @@ class OccurrenceRecorder : public ScanObserver {
     if (static_cast<size_t>(length) != target_.size() || ring_.size() < target_.size()) return;
     const size_t first = ring_.size() - target_.size();
     for (size_t k = 0; k < target_.size(); ++k)
-      if (ring_[first + k].text != target_[k]) return;
+      if (ring_[first + k].id != targetIds_[k]) return;
     Pending p;
     p.last = ring_.back();
     // The count notes a phrase in the file of its last word; a phrase that
@@ -78,7 +83,7 @@ class OccurrenceRecorder : public ScanObserver {
     size_t inFile = first;
     while (ring_[inFile].file != p.last.file) ++inFile;
     p.first = ring_[inFile];
-    for (size_t k = first; k < inFile; ++k) p.earlierWords += ring_[k].text + U' ';
+    for (size_t k = first; k < inFile; ++k) p.earlierWords += target_[k - first] + U' ';
     pending_.push_back(std::move(p));
   }
 
@@ -105,13 +110,15 @@ class OccurrenceRecorder : public ScanObserver {
  private:
   static constexpr size_t kRingSize = 32;
 
+  static constexpr uint32_t kUnknownId = UINT32_MAX;
+
   struct WordAt {
+    uint32_t id = 0;
     size_t file = 0;
     int64_t line = 0;
     int64_t position = 0, end = 0;  // in the line until the line is counted, then in the file
     bool inCurrentLine = false;
     int64_t wordIndex = 0;
-    Text text;
   };
   struct Pending {
     WordAt first, last;
@@ -136,12 +143,27 @@ class OccurrenceRecorder : public ScanObserver {
   void ShowCaseAsWritten() {
     shown_ = line_;
     if (lineAsRead_.empty()) return;
-    Text written = CountEngine::PrepareLine(lineAsRead_ + U' ', true);
-    written = CountEngine::ReplaceDoubleHyphens(written);
-    if (state_.blnCharacterEntitiesPossible) written = CountEngine::DecodeCharacterEntities(written);
+    const Text& cleaned = *line_;
+    if (lineAsRead_.size() + 1 == cleaned.size()) {
+      // Cleaning removed nothing: each character of the cleaned line is the
+      // one read, lowered, or what cleaning put in its place.
+      lineAsWritten_.resize(cleaned.size());
+      for (size_t i = 0; i + 1 < cleaned.size(); ++i) {
+        const char32_t read = lineAsRead_[i];
+        lineAsWritten_[i] = LowerCaseFullChar(read) == cleaned[i] ? read : cleaned[i];
+      }
+      lineAsWritten_.back() = cleaned.back();
+    } else {
+      Text written = CountEngine::PrepareLine(lineAsRead_ + U' ', true);
+      written = CountEngine::ReplaceDoubleHyphens(written);
+      if (state_.blnCharacterEntitiesPossible) written = CountEngine::DecodeCharacterEntities(written);
+      if (written.size() != cleaned.size()) {
+        lineAsRead_.clear();
+        return;
+      }
+      lineAsWritten_ = std::move(written);
+    }
     lineAsRead_.clear();
-    if (written.size() != line_->size()) return;
-    lineAsWritten_ = std::move(written);
     shown_ = &lineAsWritten_;
   }
 
@@ -150,17 +172,25 @@ class OccurrenceRecorder : public ScanObserver {
   // in the file's text.
   void AppendLine() {
     const Text& line = *shown_;
-    std::vector<int64_t> placeOf(line.size() + 1);
+    std::vector<int64_t>& placeOf = placeOf_;
+    placeOf.resize(line.size() + 1);
+    counted_.reserve(counted_.size() + line.size());
+    bool afterBlank = !counted_.empty() && counted_.back() == U' ';
     size_t region = 0;
     for (size_t i = 0; i < line.size(); ++i) {
-      while (region < regions_.size() && regions_[region].second <= i) ++region;
-      const bool skipped = region < regions_.size() && regions_[region].first <= i;
+      bool skipped = false;
+      if (region < regions_.size()) {
+        while (region < regions_.size() && regions_[region].second <= i) ++region;
+        skipped = region < regions_.size() && regions_[region].first <= i;
+      }
       const char32_t c = skipped ? U' ' : line[i];
       placeOf[i] = Size();
-      if (IsBlankLike(c)) {
-        if (counted_.empty() || counted_.back() != U' ') counted_ += U' ';
-      } else {
-        counted_ += c;
+      if (!IsBlankLike(c)) {
+        counted_.push_back(c);
+        afterBlank = false;
+      } else if (!afterBlank && !counted_.empty()) {
+        counted_.push_back(U' ');
+        afterBlank = true;
       }
     }
     placeOf[line.size()] = Size();
@@ -228,8 +258,10 @@ class OccurrenceRecorder : public ScanObserver {
   }
 
   const RunState& state_;
+  const CountSettings& settings_;
   const Text& singleFile_;
   const std::vector<Text> target_;
+  std::vector<uint32_t> targetIds_ = std::vector<uint32_t>(target_.size(), kUnknownId);
   const size_t context_;
   PhraseOccurrences& result_;
 
@@ -238,6 +270,7 @@ class OccurrenceRecorder : public ScanObserver {
   Text lineAsRead_, lineAsWritten_;
   const std::vector<size_t>* lineEnds_ = nullptr;
   std::vector<std::pair<size_t, size_t>> regions_;
+  std::vector<int64_t> placeOf_;  // per character of the line, its place in the file's text
   std::deque<WordAt> ring_;
   std::deque<Pending> pending_;
   Text counted_;  // the file's counted text from countedStart_ on
@@ -277,7 +310,8 @@ PhraseOccurrences FindPhraseOccurrences(const CountedSource& source, TextView ph
   if (words.empty()) return result;
 
   SourceRescan rescan(source, frontEnd);
-  OccurrenceRecorder recorder(rescan.state(), rescan.SingleFile(), std::move(words), contextCharacters, result);
+  OccurrenceRecorder recorder(rescan.state(), rescan.settings(), rescan.SingleFile(), std::move(words),
+                              contextCharacters, result);
   RescanResult scanned = rescan.Run(recorder);
   recorder.Finish();
   result.totalWords = scanned.words;

@@ -1,5 +1,6 @@
 #include "analysis/reference_comparison.h"
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <unordered_map>
@@ -10,39 +11,38 @@ namespace quenlark {
 
 namespace {
 
-uint64_t WordHash(const Text& word) { return std::hash<Text>{}(word); }
-
-uint64_t Combine(uint64_t hash, uint64_t word) { return (hash ^ word) * 0x100000001b3ULL + 0x9e3779b97f4a7c15ULL; }
-
 // Watches the reference's count and counts, for each of the given phrases,
-// the times the count counted it there.
+// the times the count counted it there. The phrases' words get their ids as
+// the count first meets them; a phrase is then a sequence of ids.
 class PhraseTally : public ScanObserver {
  public:
   explicit PhraseTally(const std::vector<std::pair<Text, int64_t>>& phrases) : counts_(phrases.size(), 0) {
     for (size_t k = 0; k < phrases.size(); ++k) {
-      std::vector<Text> words;
-      Text word;
-      for (char32_t c : phrases[k].first) {
-        if (c == U' ') {
-          words.push_back(std::move(word));
-          word.clear();
-        } else {
-          word += c;
-        }
+      std::vector<uint32_t> words;
+      size_t from = 0;
+      const Text& phrase = phrases[k].first;
+      while (from <= phrase.size()) {
+        size_t blank = std::min(phrase.find(U' ', from), phrase.size());
+        words.push_back(IndexOf(phrase.substr(from, blank - from)));
+        from = blank + 1;
       }
-      words.push_back(std::move(word));
-      uint64_t hash = 0;
-      for (const Text& w : words) hash = Combine(hash, WordHash(w));
-      byHash_.emplace(hash, k);
-      words_.push_back(std::move(words));
+      phrases_.push_back(std::move(words));
     }
   }
 
   void LineCleaned(const Text&, const std::vector<size_t>&) override {}
   void RegionSkipped(size_t, size_t) override {}
   void LineScanned() override {}
-  void WordEntered(const Text& word, size_t) override {
-    recent_.push_back({word, WordHash(word)});
+  void WordEntered(const Text& word, uint32_t wordId, size_t) override {
+    if (wordId >= indexOfId_.size()) {
+      indexOfId_.resize(std::max<size_t>(wordId + 1, indexOfId_.size() * 2), kUnseen);
+    }
+    uint32_t& index = indexOfId_[wordId];
+    if (index == kUnseen) {
+      auto it = indexOfWord_.find(word);
+      index = it == indexOfWord_.end() ? kNotInPhrases : it->second;
+    }
+    recent_.push_back(index);
     if (recent_.size() > 32) recent_.pop_front();
   }
   void PhraseCounted(int length) override {
@@ -50,28 +50,47 @@ class PhraseTally : public ScanObserver {
     if (n > recent_.size()) return;
     const size_t first = recent_.size() - n;
     uint64_t hash = 0;
-    for (size_t k = first; k < recent_.size(); ++k) hash = Combine(hash, recent_[k].hash);
+    for (size_t k = first; k < recent_.size(); ++k) {
+      if (recent_[k] == kNotInPhrases) return;
+      hash = Combine(hash, recent_[k]);
+    }
+    if (byHash_.empty()) IndexPhrases();
     auto [from, to] = byHash_.equal_range(hash);
     for (auto it = from; it != to; ++it) {
-      const std::vector<Text>& words = words_[it->second];
-      if (words.size() != n) continue;
-      bool same = true;
-      for (size_t k = 0; k < n && same; ++k) same = words[k] == recent_[first + k].word;
-      if (same) ++counts_[it->second];
+      const std::vector<uint32_t>& words = phrases_[it->second];
+      if (words.size() == n && std::equal(words.begin(), words.end(), recent_.begin() + static_cast<ptrdiff_t>(first)))
+        ++counts_[it->second];
     }
   }
 
   int64_t Count(size_t k) const { return counts_[k]; }
 
  private:
-  struct Recent {
-    Text word;
-    uint64_t hash;
-  };
+  static constexpr uint32_t kUnseen = UINT32_MAX;
+  static constexpr uint32_t kNotInPhrases = UINT32_MAX - 1;
+
+  static uint64_t Combine(uint64_t hash, uint32_t word) {
+    return (hash ^ word) * 0x100000001b3ULL + 0x9e3779b97f4a7c15ULL;
+  }
+  // The index of a word of the phrases (the same for equal words).
+  uint32_t IndexOf(TextView word) {
+    auto [it, added] = indexOfWord_.emplace(Text(word), static_cast<uint32_t>(indexOfWord_.size()));
+    return it->second;
+  }
+  void IndexPhrases() {
+    for (size_t k = 0; k < phrases_.size(); ++k) {
+      uint64_t hash = 0;
+      for (uint32_t w : phrases_[k]) hash = Combine(hash, w);
+      byHash_.emplace(hash, k);
+    }
+  }
+
+  std::unordered_map<Text, uint32_t> indexOfWord_;
+  std::vector<uint32_t> indexOfId_;  // the count's word id -> index of the phrases' word
+  std::vector<std::vector<uint32_t>> phrases_;
   std::unordered_multimap<uint64_t, size_t> byHash_;
-  std::vector<std::vector<Text>> words_;
   std::vector<int64_t> counts_;
-  std::deque<Recent> recent_;
+  std::deque<uint32_t> recent_;
 };
 
 }  // namespace

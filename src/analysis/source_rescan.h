@@ -47,14 +47,22 @@ class SourceRescan {
     Answer Ask(const Text&, const Text&, QuestionButtons buttons, Answer, MessageIcon) override {
       return buttons == QuestionButtons::kOkCancel ? Answer::kCancel : Answer::kNo;
     }
-    void Yield() override { caller_.Yield(); }
-    bool StopRequested() const override { return caller_.StopRequested(); }
+    // The scan yields several times a word; the caller hears one yield in
+    // 64, which still answers a stop within microseconds.
+    void Yield() override {
+      if (++yields_ % 64 != 0) return;
+      caller_.Yield();
+      stop_ = caller_.StopRequested();
+    }
+    bool StopRequested() const override { return stop_; }
     bool Quitting() const override { return caller_.Quitting(); }
     void LabelChanged(StatusLabel, const LabelState&) override {}
     void OutputChanged(bool) override {}
 
    private:
     FrontEnd& caller_;
+    uint64_t yields_ = 0;
+    bool stop_ = false;
   };
 
   const CountedSource& source_;

@@ -129,7 +129,7 @@ void CountEngine::GetWords2(const Text& word) {
                              settings.blnExcludePhrasesConsistingOnlyOfWordsToIgnore);
     windowIgnored_[newest] = checkWords && WordIdIgnored(wordId);
     windowFill_ = fill;
-    if (scanObserver) scanObserver->WordEntered(word, deliveredWordStart_);
+    if (scanObserver) scanObserver->WordEntered(word, wordId, deliveredWordStart_);
 
     // The phrase of the last `length` words: how many of its words are to
     // be ignored, and its length in characters.

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "base/text.h"
@@ -30,7 +31,8 @@ class ScanObserver {
   // the run state's stopped-at flags tell what follows it.
   virtual void WordScanned(const Text& word) {}
   // A word entered the phrase windows; it starts at `start` in the line.
-  virtual void WordEntered(const Text& word, size_t start) = 0;
+  // `wordId` names the word for the whole count: equal words, equal ids.
+  virtual void WordEntered(const Text& word, uint32_t wordId, size_t start) = 0;
   // The phrase of the newest `length` words of the windows was counted.
   virtual void PhraseCounted(int length) = 0;
 };
