@@ -1,6 +1,7 @@
 #include "app/file_dialog_service.h"
 
 #include <QFileDialog>
+#include <algorithm>
 
 #include "app/qt_text.h"
 
@@ -12,6 +13,7 @@ struct ScriptState {
   std::deque<Text> paths;
   std::deque<Text> titles;
   std::deque<Text> startFolders;
+  std::deque<int> filters;
 };
 
 ScriptState& Script() {
@@ -49,6 +51,27 @@ Text FileDialogService::SaveFile(QWidget* parent, const Text& title, const Text&
                                                   nullptr, QFileDialog::DontConfirmOverwrite));
 }
 
+Text FileDialogService::SaveFile(QWidget* parent, const Text& title, const Text& proposed,
+                                 const std::vector<Text>& filters, int& chosenFilter) {
+  chosenFilter = 0;
+  if (Script().scripted) {
+    if (!Script().filters.empty()) {
+      chosenFilter = Script().filters.front();
+      Script().filters.pop_front();
+    }
+    return NextScripted(title);
+  }
+  QStringList offered;
+  for (const Text& filter : filters) offered << ToQString(filter);
+  QString selected = offered.isEmpty() ? QString() : offered.front();
+  // The windows that save with types ask before replacing a file themselves.
+  QString path = QFileDialog::getSaveFileName(parent, ToQString(title), ToQString(proposed),
+                                              offered.join(QStringLiteral(";;")), &selected,
+                                              QFileDialog::DontConfirmOverwrite);
+  chosenFilter = std::max(0, static_cast<int>(offered.indexOf(selected)));
+  return FromQString(path);
+}
+
 Text FileDialogService::ChooseFolder(QWidget* parent, const Text& title) {
   if (Script().scripted) return NextScripted(title);
   return FromQString(QFileDialog::getExistingDirectory(parent, ToQString(title)));
@@ -59,7 +82,13 @@ void FileDialogService::SetNextPaths(std::initializer_list<Text> paths) {
   Script().paths.insert(Script().paths.end(), paths);
 }
 const std::deque<Text>& FileDialogService::TitlesShown() { return Script().titles; }
-void FileDialogService::ClearNextPaths() { Script().paths.clear(); }
+void FileDialogService::ClearNextPaths() {
+  Script().paths.clear();
+  Script().filters.clear();
+}
+void FileDialogService::SetNextFilters(std::initializer_list<int> filters) {
+  Script().filters.insert(Script().filters.end(), filters);
+}
 void FileDialogService::ClearTitlesShown() {
   Script().titles.clear();
   Script().startFolders.clear();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <vector>
 
 #include "base/text.h"
 
@@ -20,6 +21,11 @@ class FileDialogService {
                        const Text& startFolder = Text(), const Text& filterPattern = Text());
   // A file to write; `proposed` is the name the dialog starts with.
   static Text SaveFile(QWidget* parent, const Text& title, const Text& proposed);
+  // A file to write of one of the types `filters` offers (each as
+  // "PNG image (*.png)"); `chosenFilter` is set to the position of the type
+  // chosen when the dialog closed.
+  static Text SaveFile(QWidget* parent, const Text& title, const Text& proposed, const std::vector<Text>& filters,
+                       int& chosenFilter);
   // An existing folder.
   static Text ChooseFolder(QWidget* parent, const Text& title);
 
@@ -30,6 +36,9 @@ class FileDialogService {
   static void SetScripted(bool scripted);
   static void SetNextPaths(std::initializer_list<Text> paths);
   static void ClearNextPaths();
+  // The type the next typed save dialogs choose, in order; with these run
+  // out, the first type.
+  static void SetNextFilters(std::initializer_list<int> filters);
   static const std::deque<Text>& TitlesShown();
   // The folder each open dialog was to open in (empty: the default), in
   // the order of TitlesShown's open dialogs.
