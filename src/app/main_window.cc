@@ -309,6 +309,8 @@ void MainWindow::WireHandlers() {
   connect(cmdClearOutput, &QPushButton::clicked, this, [this] { ClearOutputClicked(); });
   connect(cmdCopyOutput, &QPushButton::clicked, this, [this] { CopyOutputToClipboard(); });
   connect(cmdCountPhrases, &QPushButton::clicked, this, [this] { CountPhrasesClicked(); });
+  connect(cmdConcordance, &QPushButton::clicked, this, [this] { ConcordanceClicked(); });
+  connect(cmdCharts, &QPushButton::clicked, this, [this] { ChartsClicked(); });
   connect(cmdSetParameters, &QPushButton::clicked, this, [this] {
     settingsWindow_->Open();
   });
@@ -360,6 +362,13 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
               MessageIcon::kNone);
       return true;
     }
+  }
+  // A double click on a phrase's line opens its concordance; elsewhere it
+  // selects a word, as in any text box.
+  if (watched == txbOutput->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() == Qt::LeftButton && OpenConcordanceAt(txbOutput->cursorForPosition(mouse->position().toPoint())))
+      return true;
   }
   if (watched == txbOutput && event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QHash>
+#include <QPointer>
 #include <QRect>
 #include <QWidget>
 #include <array>
@@ -17,6 +18,7 @@
 #include <memory>
 #include <optional>
 
+#include "analysis/phrase_occurrences.h"
 #include "app/qt_front_end.h"
 #include "app/settings_window_host.h"
 #include "app/text_input_service.h"
@@ -35,10 +37,13 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QTextCursor;
 class QTimer;
 
 namespace quenlark::app {
 
+class ChartsWindow;
+class ConcordanceWindow;
 class HelpWindow;
 class SettingsWindow;
 
@@ -82,6 +87,9 @@ class MainWindow : public QWidget, public SettingsWindowHost {
   QtFrontEnd& frontEnd() override { return frontEnd_; }
   bool Counting() const override;
   SettingsWindow* settingsWindow() { return settingsWindow_; }
+  // The windows of the last count's results, while open.
+  ConcordanceWindow* concordanceWindow() const;
+  ChartsWindow* chartsWindow() const;
 
   // --- What the settings window asks of the main window -------------------
   QWidget* mainWindow() override { return this; }
@@ -189,6 +197,15 @@ class MainWindow : public QWidget, public SettingsWindowHost {
   void HelpClicked();
   void SaveStateClicked();
 
+  // The windows of a count's results (main_window_results.cc): the
+  // concordance of the phrase on a line of the output box, and the charts.
+  void ConcordanceClicked();
+  bool OpenConcordanceAt(const QTextCursor& cursor);
+  void ChartsClicked();
+  void SetResultsListed(bool listed);
+  void EnableResultsButtons();
+  void CloseResultsWindows();
+
   std::filesystem::path programFolder_;
   MessageCatalogue catalogue_;
   QtFrontEnd frontEnd_;
@@ -283,6 +300,18 @@ class MainWindow : public QWidget, public SettingsWindowHost {
   QFrame* Frame4 = nullptr;
   QTimer* Timer1 = nullptr;
   QTimer* Timer2 = nullptr;
+
+  // The source and settings of the last completed count, taken as it
+  // completed: the boxes may change afterwards, the results stay.
+  std::optional<CountedSource> countedSource_;
+  // The output box lists the results of a completed count: the phrase
+  // table holds them and the box's lines name them.
+  bool resultsListed_ = false;
+  QPushButton* cmdConcordance = nullptr;
+  QPushButton* cmdCharts = nullptr;
+  // Deleted when closed, or when a new count starts.
+  QPointer<ConcordanceWindow> concordanceWindow_;
+  QPointer<ChartsWindow> chartsWindow_;
 
   SettingsWindow* settingsWindow_ = nullptr;  // frmParams, created once and never destroyed before the window
   HelpWindow* helpWindow_ = nullptr;

@@ -44,9 +44,23 @@ void MainWindow::CountPhrasesClicked() {
   CountWindowHooks hooks = CountHooks();
   bool selectSingleFile = false;
   hooks.selectSingleFileSource = [&selectSingleFile] { selectSingleFile = true; };
-  RunCore([this, runModel, &clipboardText, &hooks] { RunCountCommand(*session_, *runModel, clipboardText, hooks); },
-          true);
+  // A count refused before it cleared the box leaves the last results
+  // listed; any other count lists new ones, or none.
+  const Text boxBefore = session_->engine.output.text();
+  const bool listedBefore = resultsListed_;
+  resultsListed_ = false;
+  CountOutcome outcome = CountOutcome::kRefused;
+  RunCore([this, runModel, &clipboardText, &hooks, &outcome] {
+    outcome = RunCountCommand(*session_, *runModel, clipboardText, hooks);
+  }, true);
   if (quitting_) return;
+  const RunState& state = session_->engine.state;
+  if (outcome == CountOutcome::kCompleted && !state.blnListingAfterStop) {
+    countedSource_ = CountedSourceOf(*session_);
+    SetResultsListed(state.lngNumWordsIncluded > 0);
+  } else {
+    SetResultsListed(listedBefore && outcome != CountOutcome::kCompleted && session_->engine.output.text() == boxBefore);
+  }
   if (selectSingleFile) {
     optInFile->setChecked(true);
     SourceClicked(TextSource::kSingleFile);
@@ -128,6 +142,8 @@ CountWindowHooks MainWindow::CountHooks() {
 // settings window off while it runs (the count button, now the stop button,
 // stays usable), and on again afterwards.
 void MainWindow::EnableWindowForCount(bool on) {
+  // The windows of the last results go as the count begins.
+  if (!on) CloseResultsWindows();
   EnableDisableButtons(on);
   for (QWidget* frame : {static_cast<QWidget*>(fraPhraseLength), static_cast<QWidget*>(fraExcludePhrases),
                          static_cast<QWidget*>(fraFilterResults), static_cast<QWidget*>(fraSource)})
@@ -173,6 +189,7 @@ void MainWindow::WireSourceHooks() {
 void MainWindow::ClearOutputClicked() {
   if (frontEnd_.Running()) return;
   session_->engine.output.ClearOutputBox();
+  SetResultsListed(false);
   ConcealNumWords(true);
   session_->engine.state.blnWordsGot = false;
   if (blnStartUpCompleted_) SetTheFocus();

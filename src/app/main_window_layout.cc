@@ -91,6 +91,14 @@ void MainWindow::CreateControls() {
   txbOutput->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   txbOutput->setLineWrapMode(QPlainTextEdit::NoWrap);
   txbOutput->setUndoRedoEnabled(false);
+  // The ways from a listed phrase to where it occurs, and to the charts of
+  // the whole count.
+  cmdConcordance = Make<QPushButton>(this, "cmdConcordance", tr("Concordance"));
+  cmdConcordance->setToolTip(tr("Where the phrase on the caret's line occurs (or double-click the line)"));
+  cmdCharts = Make<QPushButton>(this, "cmdCharts", tr("Charts"));
+  cmdCharts->setToolTip(tr("Charts of the listed phrases"));
+  cmdConcordance->setEnabled(false);
+  cmdCharts->setEnabled(false);
 
   // Left column.
   fraSource = Make<QFrame>(this, "fraSource");
@@ -242,6 +250,10 @@ void MainWindow::ArrangeControls() {
   Place(chkDisableOutputToFile, kPathBoxLeft + 6000, kRowOutputFile + 40, 1400, 300);
 
   Place(txbOutput, kOutputLeft, kOutputTop, kOutputWidth, kOutputHeight);
+  // Over the box's right end, under "List files to be scanned": a place no
+  // source's controls take.
+  Place(cmdConcordance, kOutputLeft + 3500, kRowExcluded, 1400, kButtonHeight);
+  Place(cmdCharts, kOutputLeft + 5000, kRowExcluded, kOutputWidth - 5000, kButtonHeight);
 
   // 1. The source frame beside the output box.
   Place(fraSource, kLeftMargin, TwipsOf(txbOutput).top() + 40, kLeftColumnWidth, 1150);

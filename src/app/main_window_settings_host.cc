@@ -80,6 +80,8 @@ void MainWindow::ShowWordsToIgnoreState(std::optional<int> requestedMode) {
 // that the count button stops the reading.
 bool MainWindow::RunWordsWork(const std::function<void()>& work) {
   if (frontEnd_.Running()) return false;
+  // Reading words uses the phrase table: the last results are gone.
+  SetResultsListed(false);
   EnableDisableButtons(false);
   SetCountCaption(Catalogue(25));
   cmdCountPhrases->setEnabled(true);

@@ -249,6 +249,8 @@ void MainWindow::ListFilesClicked() {
   if (frontEnd_.Running()) return;
   ReadControls();
   ApplySettingsToSession(model_, *session_);
+  // The box lists files now, not phrases.
+  SetResultsListed(false);
   EnableDisableButtons(false);
   RunCore([this] { session_->sources.ListFilesToBeScanned(); }, true);
   EnableDisableButtons(true);

@@ -320,6 +320,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   Timer1->stop();
   Timer2->stop();
   if (helpWindow_) helpWindow_->close();
+  CloseResultsWindows();
   settingsWindow_->close();
   event->accept();
 }

@@ -285,6 +285,38 @@ class MainWindowLayoutTest : public QObject {
     QCOMPARE(Twips("txbOutput").width(), output.width() + std::max(0, gained));
   }
 
+  // The buttons to a count's results lie over the output box's right end,
+  // clear of every control shown with any source, at start-up and widened.
+  void theResultsButtonsOverlapNothing_data() { AddScreenRows(); }
+  void theResultsButtonsOverlapNothing() {
+    if (!Start()) QSKIP("needs the test's own offscreen screens");
+    const QRect output = Twips("txbOutput");
+    const QRect concordance = Twips("cmdConcordance");
+    const QRect charts = Twips("cmdCharts");
+    QCOMPARE(charts.right(), output.right());
+    QVERIFY(concordance.right() < charts.left());
+    QVERIFY(charts.bottom() < output.top());
+    for (int widenBy : {0, 300}) {
+      if (widenBy > 0 && !RoomToWiden(widenBy)) continue;
+      ResizeAndSettle(Pixels(window_->startUpWidth()) + widenBy, window_->height());
+      for (const char* source : {"optOnClipboard", "optInFile", "optFolder"}) {
+        QTest::mouseClick(Control(*window_, source), Qt::LeftButton);
+        for (const char* name : {"cmdConcordance", "cmdCharts"}) {
+          VerifyShownAtTwips(name);
+          const QWidget* button = Control(*window_, name);
+          QVERIFY(button->isVisible());
+          const QRect shown = button->geometry();
+          for (QWidget* other : window_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (other == button || !other->isVisible() || other->isWindow()) continue;
+            QVERIFY2(!shown.intersects(other->geometry()), qPrintable(QStringLiteral("%1 overlaps %2 with %3")
+                                                           .arg(QString::fromLatin1(name), other->objectName(),
+                                                                QString::fromLatin1(source))));
+          }
+        }
+      }
+    }
+  }
+
   // A maximized window is left as the window system makes it.
   void maximizedWindowKeepsItsSize_data() {
     QTest::addColumn<QString>("screenName");

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QTextBlock>
 #include <QTest>
 #include <QThread>
 
@@ -49,6 +50,32 @@ void ChooseListEntry(QComboBox* list, int index) {
 void ChooseInDialog(QWidget& window, const char* button, const QString& path) {
   FileDialogService::SetNextPaths({FromQString(path)});
   QTest::mouseClick(Control<QPushButton>(window, button), Qt::LeftButton);
+}
+
+bool PutCaretOnOutputLine(QWidget& window, const QString& text) {
+  auto* box = Control<QPlainTextEdit>(window, "txbOutput");
+  for (QTextBlock block = box->document()->begin(); block.isValid(); block = block.next()) {
+    const int at = block.text().indexOf(text);
+    if (at < 0) continue;
+    QTextCursor cursor(block);
+    cursor.setPosition(block.position() + at + 1);
+    box->setTextCursor(cursor);
+    box->ensureCursorVisible();
+    return true;
+  }
+  return false;
+}
+
+void DoubleClickAt(QWidget* widget, QPoint point) {
+  QTest::mouseClick(widget, Qt::LeftButton, {}, point);
+  QTest::mouseDClick(widget, Qt::LeftButton, {}, point);
+}
+
+bool DoubleClickOutputLine(QWidget& window, const QString& text) {
+  if (!PutCaretOnOutputLine(window, text)) return false;
+  auto* box = Control<QPlainTextEdit>(window, "txbOutput");
+  DoubleClickAt(box->viewport(), box->cursorRect().center());
+  return true;
 }
 
 int CountShown(const QString& title) {

@@ -48,6 +48,16 @@ void ChooseListEntry(QComboBox* list, int index);
 // Chooses a path in the dialog that the named button opens.
 void ChooseInDialog(QWidget& window, const char* button, const QString& path);
 
+// A double click as the window system delivers it: a click, then the
+// double click.
+void DoubleClickAt(QWidget* widget, QPoint point);
+
+// Puts the caret of the output box into the first line that holds `text`,
+// on that text, scrolled into view; false when no line holds it.
+bool PutCaretOnOutputLine(QWidget& window, const QString& text);
+// Double-clicks that line where the caret would stand, as the user does.
+bool DoubleClickOutputLine(QWidget& window, const QString& text);
+
 // How many messages or questions with this title were shown since the last
 // ResetDialogScripts.
 int CountShown(const QString& title);
