@@ -1,0 +1,184 @@
+// Partial count files (runs): a partial phrase table written to disk sorted,
+// so that a count larger than memory, or one spread over several machines,
+// can be finished by merging them (see phrase_run_merge.h).
+//
+// Layout (integers are unsigned LEB128 varints unless said otherwise):
+//   header   8 magic bytes, then the format version
+//   blocks   each: payload length, payload, CRC-32 (zlib's) of the length's
+//            bytes and the payload, 4 bytes little-endian. The payload's
+//            first byte tells its kind:
+//     words    the run's words by id, from id 0 on: byte length, UTF-8
+//     records  records until the payload ends, each: the number of leading
+//              word ids it shares with the record before it in the same
+//              block, the number of further ids and those ids; the
+//              frequency; the number of files and, per file, the file
+//              number's difference from the one before (from 0) and the
+//              count
+//     end      the number of words and the number of records of the run
+// Word blocks come first, then record blocks, then the one end block, which
+// closes the file. A run is written block by block and read back one record
+// at a time, so neither side holds more than its words and one block.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "base/text.h"
+#include "engine/phrase_table.h"
+
+namespace quenlark {
+
+inline constexpr uint32_t kPhraseRunFormatVersion = 1;
+
+// One record of a run: a phrase by the ids of its words, its frequency and,
+// for folder counts, its file entries in ascending order of file number.
+struct RunRecord {
+  std::vector<uint32_t> words;
+  int32_t frequency = 0;
+  std::vector<FileCount> files;
+  bool operator==(const RunRecord&) const = default;
+};
+
+// The order of the records in a run: the order the phrase table's key sort
+// (SortPhrasesByKey) walks in, which compares phrases by their words' sort
+// keys (SortKeyOf) word by word. That is the order the completion lists the
+// table in, so a completion reading merged runs meets the records in the
+// table's order. A blank sorts before every character a word holds, so it
+// is also the order of the phrases' whole sort keys. Different phrases may
+// share a key (words that differ only in case or accents); among those the
+// phrase text decides, compared word by word in code-point order, which
+// makes the order total: each phrase has one place, and the records of one
+// phrase from several runs meet in the merge. (The table itself leaves
+// records of equal keys where its quicksort puts them, which depends on the
+// whole table; that order is for the completion to restore.)
+class PhraseRunOrder {
+ public:
+  explicit PhraseRunOrder(std::span<const Text> words);
+  // Whether two of the words are the same text (a run's words are distinct).
+  bool repeatedWords() const { return repeatedWords_; }
+  // Negative, 0 or positive as phrase `a` sorts before, with or after `b`
+  // (word ids below the number of words).
+  int Compare(std::span<const uint32_t> a, std::span<const uint32_t> b) const;
+
+ private:
+  // Ranks of the words by sort key (equal keys sharing a rank) and by text.
+  std::vector<uint32_t> keyRank_, textRank_;
+  bool repeatedWords_ = false;
+};
+
+// A failed run operation: the system's error number (0 when the file's
+// content is at fault) and a message that names the file.
+struct RunFileError {
+  int number = 0;
+  Text message;
+};
+
+// Writes one run. The file is made new (an existing file is never replaced)
+// and removed again when the run fails or is abandoned before Finish, so a
+// failed run leaves nothing behind.
+class PhraseRunWriter {
+ public:
+  PhraseRunWriter() = default;
+  PhraseRunWriter(const PhraseRunWriter&) = delete;
+  PhraseRunWriter& operator=(const PhraseRunWriter&) = delete;
+  ~PhraseRunWriter();
+
+  // Creates the file and writes the header and the words (ids are positions
+  // in `words`, which must be distinct and stay alive until Finish).
+  // Returns false with error() set on failure.
+  bool Open(const std::filesystem::path& path, std::span<const Text> words);
+  // Appends a record: at least one word, frequency at least 1, file numbers
+  // ascending and counts at least 1, and after the record before it in the
+  // run's order. A record that breaks these, or a failed write, fails the
+  // run: the file is removed and every later call fails.
+  bool Add(const RunRecord& record);
+  // Writes the last block and the end and closes the file.
+  bool Finish();
+  // Stops writing and removes the file.
+  void Abandon();
+
+  const RunFileError& error() const { return error_; }
+
+ private:
+  bool Fail(int number, const Text& message);
+  bool FailWrite(int number);
+  void BeginBlock(uint8_t kind);
+  bool EndBlock();
+  bool WriteBytes(const std::string& bytes);
+
+  int fd_ = -1;
+  std::filesystem::path path_;
+  std::span<const Text> words_;
+  std::optional<PhraseRunOrder> order_;
+  std::string block_;               // the payload being gathered
+  std::vector<uint32_t> previous_;  // the words of the record before
+  bool blockHasRecords_ = false;
+  uint64_t records_ = 0;
+  bool failed_ = false;
+  RunFileError error_;
+};
+
+// Reads a run back, one record at a time in the order it was written. A file
+// that is not a run, comes from another format version, is cut short, fails
+// a checksum, or holds records out of order or ids beyond its words is
+// reported through error(), never trusted: every length is checked against
+// the bytes that remain, so a damaged file cannot make the reader hold more
+// than the file's size.
+class PhraseRunReader {
+ public:
+  PhraseRunReader() = default;
+  PhraseRunReader(const PhraseRunReader&) = delete;
+  PhraseRunReader& operator=(const PhraseRunReader&) = delete;
+  ~PhraseRunReader();
+
+  // Opens the file and reads its header and words. Returns false with
+  // error() set on failure.
+  bool Open(const std::filesystem::path& path);
+  // The run's words, by id.
+  const std::vector<Text>& words() const { return words_; }
+  // Replaces `record` with the next record. Returns false at the end of the
+  // run (error() empty) or on failure (error() set); later calls return
+  // false too.
+  bool Next(RunRecord& record);
+  bool failed() const { return failed_; }
+  const RunFileError& error() const { return error_; }
+
+ private:
+  bool Fail(int number, const Text& message);
+  bool ReadFailed(int number);
+  bool Damaged(const std::string& what);
+  bool ReadBlock();
+  bool ReadWords();
+
+  std::FILE* file_ = nullptr;
+  std::filesystem::path path_;
+  uint64_t size_ = 0;    // of the file, at opening
+  uint64_t offset_ = 0;  // bytes read so far
+  std::vector<Text> words_;
+  std::optional<PhraseRunOrder> order_;
+  std::string block_;  // the payload of the current block
+  size_t at_ = 0;      // the next byte of it to decode
+  uint8_t kind_ = 0;   // the current block's kind
+  bool ended_ = false;
+  std::vector<uint32_t> previous_;
+  bool firstInBlock_ = true;
+  bool anyRecord_ = false;
+  uint64_t records_ = 0;
+  bool failed_ = false;
+  RunFileError error_;
+};
+
+// The call that writes a run's bytes: ::write, unless a test puts a stand-in
+// here to act out a full disk (same contract as ::write: the bytes written,
+// or -1 with errno set). nullptr restores ::write.
+using PhraseRunWriteCall = ssize_t (*)(int fd, const void* bytes, size_t count);
+void SetPhraseRunWriteCall(PhraseRunWriteCall call);
+
+}  // namespace quenlark
