@@ -1,0 +1,119 @@
+#include "engine/phrase_run_merge.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace quenlark {
+
+bool PhraseRunMerge::Open(const std::vector<std::filesystem::path>& runs) {
+  sources_.clear();
+  heap_.clear();
+  words_.clear();
+  failed_ = false;
+  error_ = RunFileError{};
+  for (const std::filesystem::path& path : runs) {
+    sources_.push_back(std::make_unique<Source>());
+    if (!sources_.back()->reader.Open(path)) {
+      error_ = sources_.back()->reader.error();
+      failed_ = true;
+      sources_.clear();
+      return false;
+    }
+  }
+  // Each run numbers its own words; the merged records use one numbering.
+  for (const auto& source : sources_)
+    words_.insert(words_.end(), source->reader.words().begin(), source->reader.words().end());
+  std::sort(words_.begin(), words_.end());
+  words_.erase(std::unique(words_.begin(), words_.end()), words_.end());
+  for (const auto& source : sources_) {
+    source->toMerged.clear();
+    for (const Text& word : source->reader.words())
+      source->toMerged.push_back(
+          static_cast<uint32_t>(std::lower_bound(words_.begin(), words_.end(), word) - words_.begin()));
+  }
+  order_.emplace(words_);
+  for (size_t k = 0; k < sources_.size(); ++k) {
+    if (Advance(k)) {
+      heap_.push_back(k);
+      std::push_heap(heap_.begin(), heap_.end(), [this](size_t a, size_t b) { return HeapLess(a, b); });
+    } else if (failed_) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool PhraseRunMerge::Advance(size_t k) {
+  Source& source = *sources_[k];
+  if (!source.reader.Next(source.current)) {
+    if (source.reader.failed()) {
+      error_ = source.reader.error();
+      failed_ = true;
+    }
+    return false;
+  }
+  for (uint32_t& w : source.current.words) w = source.toMerged[w];
+  return true;
+}
+
+bool PhraseRunMerge::HeapLess(size_t a, size_t b) const {
+  // std::push_heap keeps the greatest first: the smallest record is made
+  // the greatest. Runs with equal records go by their number.
+  int order = order_->Compare(sources_[a]->current.words, sources_[b]->current.words);
+  return order != 0 ? order > 0 : a > b;
+}
+
+bool PhraseRunMerge::Next(RunRecord& record) {
+  if (failed_ || heap_.empty()) return false;
+  auto less = [this](size_t a, size_t b) { return HeapLess(a, b); };
+  bool first = true;
+  int64_t frequency = 0;
+  do {
+    std::pop_heap(heap_.begin(), heap_.end(), less);
+    size_t k = heap_.back();
+    heap_.pop_back();
+    RunRecord& current = sources_[k]->current;
+    frequency += current.frequency;
+    if (first) {
+      record.words.swap(current.words);
+      record.files.swap(current.files);
+      first = false;
+    } else {
+      // Both lists ascend by file number.
+      joined_.clear();
+      size_t i = 0, j = 0;
+      while (i < record.files.size() || j < current.files.size()) {
+        if (j == current.files.size() ||
+            (i < record.files.size() && record.files[i].fileNumber < current.files[j].fileNumber)) {
+          joined_.push_back(record.files[i++]);
+        } else if (i == record.files.size() || current.files[j].fileNumber < record.files[i].fileNumber) {
+          joined_.push_back(current.files[j++]);
+        } else {
+          joined_.push_back(
+              {record.files[i].fileNumber,
+               static_cast<int32_t>(std::min<int64_t>(
+                   PhraseTable::kMaxPerFileCount, int64_t{record.files[i].count} + current.files[j].count))});
+          ++i;
+          ++j;
+        }
+      }
+      record.files.swap(joined_);
+    }
+    if (Advance(k)) {
+      heap_.push_back(k);
+      std::push_heap(heap_.begin(), heap_.end(), less);
+    } else if (failed_) {
+      return false;
+    }
+  } while (!heap_.empty() && order_->Compare(sources_[heap_.front()]->current.words, record.words) == 0);
+  record.frequency = static_cast<int32_t>(std::min<int64_t>(frequency, std::numeric_limits<int32_t>::max()));
+  // The table stops taking files in when a phrase has its most: the last
+  // file it took keeps the one occurrence that brought it in.
+  if (record.files.size() >= static_cast<size_t>(PhraseTable::kMaxFilesPerPhrase)) {
+    record.files.resize(static_cast<size_t>(PhraseTable::kMaxFilesPerPhrase));
+    record.files.back().count = 1;
+  }
+  return true;
+}
+
+}  // namespace quenlark
