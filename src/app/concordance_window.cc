@@ -276,6 +276,7 @@ void ConcordanceWindow::ShowFound(uint64_t request, const std::shared_ptr<const 
   model_->SetLines(found_, found->lines, fileNames_);
   FillFileList();
   UpdatePlot();
+  FitPlotPane();
   SetBusy(false, StatusText());
   if (model_->rowCount() > 0) lvwConcordance->selectRow(0);
 }
@@ -361,6 +362,17 @@ void ConcordanceWindow::UpdatePlot() {
                  .arg(part.perThousandWords, 0, 'f', 2);
   picDispersionPlot->setAccessibleDescription(QStringLiteral("DP %1. ").arg(dispersion_.dp, 0, 'f', 3) +
                                               parts.join(QStringLiteral("; ")));
+}
+
+// The plot's pane shows the whole plot when it takes at most a little less
+// than half the window; a taller one scrolls.
+void ConcordanceWindow::FitPlotPane() {
+  const QList<int> sizes = splConcordance->sizes();
+  const int total = sizes.value(0) + sizes.value(1);
+  const int frame = 2 * scrDispersionPlot->frameWidth();
+  const int needed = DispersionPlotSize(dispersion_, scrDispersionPlot->viewport()->width()).height() + frame;
+  const int pane = std::min(needed, total * 45 / 100);
+  splConcordance->setSizes({total - pane, pane});
 }
 
 void ConcordanceWindow::CopyClicked() {

@@ -71,6 +71,7 @@ class ConcordanceWindow : public QWidget {
   void SetBusy(bool busy, const QString& status);
   QString StatusText() const;
   void UpdatePlot();
+  void FitPlotPane();
   void CopyClicked();
   void SaveClicked();
   void SavePlotClicked();
