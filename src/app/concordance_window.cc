@@ -157,6 +157,7 @@ void ConcordanceWindow::CreateControls() {
   scrDispersionPlot->setWidget(picDispersionPlot);
 
   splConcordance = Make<QSplitter>(this, "splConcordance");
+  splConcordance->setAccessibleName(tr("Lines and plot"));
   splConcordance->setOrientation(Qt::Vertical);
   splConcordance->setChildrenCollapsible(false);
   splConcordance->addWidget(lvwConcordance);

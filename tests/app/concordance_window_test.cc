@@ -225,6 +225,32 @@ class ConcordanceWindowTest : public QObject {
     QTRY_VERIFY(!concordance || !concordance->isVisible());
   }
 
+  // Assistive technology finds every control of both windows by its
+  // caption, its label or its accessible name.
+  void everyControlOfTheResultsWindowsIsNamed() {
+    auto window = CountedStory();
+    QVERIFY(window);
+    QVERIFY(DoubleClickOutputLine(*window, QStringLiteral("  ") + kPhrase));
+    QTest::mouseClick(Control<QPushButton>(*window, "cmdCharts"), Qt::LeftButton);
+    QVERIFY(FoundWindow(*window));
+    for (QWidget* results : {static_cast<QWidget*>(window->concordanceWindow()),
+                             static_cast<QWidget*>(window->chartsWindow())}) {
+      QVERIFY(results);
+      for (QWidget* control : results->findChildren<QWidget*>()) {
+        // The parts Qt makes inside its controls have no names, or names of Qt's.
+        if (control->objectName().isEmpty() || control->objectName().startsWith(QStringLiteral("qt_"))) continue;
+        if (auto* label = qobject_cast<QLabel*>(control); label && label->text().endsWith(QLatin1Char(':'))) {
+          QVERIFY2(label->buddy(), qPrintable(control->objectName()));
+          QCOMPARE(label->buddy()->accessibleName() + QLatin1Char(':'), label->text());
+          continue;
+        }
+        const auto* button = qobject_cast<QAbstractButton*>(control);
+        QVERIFY2(!control->accessibleName().isEmpty() || (button && !button->text().isEmpty()),
+                 qPrintable(control->objectName()));
+      }
+    }
+  }
+
   // --- The lines ----------------------------------------------------------
 
   // Each order puts the lines by the word it names; the text order comes

@@ -184,7 +184,7 @@ class MainWindowLayoutTest : public QObject {
     for (const char* name : {"txbOutput", "fraSource", "lblSelectSource", "optOnClipboard", "optInFile", "optFolder",
                              "cmdSetParameters", "cmdCountPhrases", "Frame4", "cmdCopyOutput", "cmdQuit",
                              "fraPhraseLength", "cboPhraseLength_0", "chkSortByNumberOfFiles", "txbFile_0",
-                             "cmdClearFile_0", "fraFilterResults"})
+                             "cmdClearFile_0", "fraFilterResults", "cmdConcordance", "cmdCharts"})
       VerifyShownAtTwips(name);
 
     // Nothing shown at start-up is cut off by the window's edges.
