@@ -12,13 +12,14 @@ _quenlark_cli() {
     --any-characters --allow --terminate --ignore-short --ignore-long
     --ignore-no-letter --keep-no-letter --ignore-repetitions --keep-repetitions
     --subfolders --no-subfolders --include --exclude --concordance --context
-    --dispersion --plot"
+    --dispersion --plot --explain --show-absorbed --reference --reference-folder
+    --keyness-threshold --keyness-min-freq"
 
   case $prev in
-    --settings | --save-settings | --clipboard | --words-file | --output)
+    --settings | --save-settings | --clipboard | --words-file | --output | --reference)
       _filedir
       return ;;
-    --folder)
+    --folder | --reference-folder)
       _filedir -d
       return ;;
     --plot)
@@ -51,7 +52,8 @@ _quenlark_cli() {
     --ignore-long)
       COMPREPLY=($(compgen -W "20 30 40 50 60 70 80" -- "$cur"))
       return ;;
-    --allow | --terminate | --filter | --extra-words | --include | --exclude | --concordance | --dispersion | --context)
+    --allow | --terminate | --filter | --extra-words | --include | --exclude | --concordance | --dispersion | --context | \
+      --explain | --keyness-threshold | --keyness-min-freq)
       return ;;
   esac
 

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <map>
 
@@ -34,7 +35,22 @@ std::string HelpFooter() {
       "  --dispersion prints, tab-separated after a header line, each file with its words, the phrase's\n"
       "  occurrences and occurrences per 1000 words, then a line DP and the deviation of proportions:\n"
       "  0 when the phrase is spread as the words are, near 1 when it is bunched in a small part\n"
-      "  (the parts are the files of a folder, or ten equal parts of a single text).\n";
+      "  (the parts are the files of a folder, or ten equal parts of a single text).\n"
+      "\nQuestions about the finished count:\n"
+      "  --explain prints, one sentence a line, what became of the phrase in the count: listed (with its\n"
+      "  rank), hidden by the --filter words, below the minimum frequency, dropped as a part of longer\n"
+      "  listed phrases of the same frequency, or never formed, with the rule, words-to-ignore entry or\n"
+      "  terminator that prevented it.\n"
+      "  --show-absorbed follows the report on standard output (never in the --output file) with a line\n"
+      "  \"Absorbed phrases:\" and a line per phrase the subphrase rule dropped, tab-separated: the phrase,\n"
+      "  its frequency, the longer listed phrase of that frequency that holds it.\n"
+      "  --reference and --reference-folder count the reference with the same settings (a folder with the\n"
+      "  same --subfolders, --include and --exclude) and print, tab-separated, a line \"# words\" with the\n"
+      "  words counted in the source and in the reference, the header phrase, target, reference, G2,\n"
+      "  log_ratio, then each listed phrase whose log-likelihood G2 reaches --keyness-threshold and whose\n"
+      "  frequency reaches --keyness-min-freq, by G2 from the highest: positive when the phrase is\n"
+      "  relatively more frequent in the source, negative when less; log_ratio is the binary log of the\n"
+      "  ratio of its relative frequencies, a frequency of 0 counted as 0.5.\n";
   text += "\nQuestions the count may ask are answered without asking:\n";
   for (const QuestionAnswer& q : AnsweredQuestions()) text += "  \"" + std::string(q.title) + "\": " + q.why + "\n";
   // One line per status, from the statuses themselves.
@@ -48,9 +64,12 @@ std::string HelpFooter() {
          "the count was refused (a folder with no file to scan too), or the output file (--output)\n"
          "       or a settings file (--save-settings) could not be written; a count whose output file\n"
          "       failed still lists on standard output; the phrase of --concordance or --dispersion\n"
-         "       does not occur, or the plot (--plot) could not be written");
+         "       does not occur, or the plot (--plot) could not be written; the reference (--reference,\n"
+         "       --reference-folder) cannot be read or nothing in it was counted");
   status(kExitUsage, "a usage error: an unknown option, or a bad value, named in the message");
-  status(kExitStopped, "the count was stopped with Ctrl-C; standard output lists what was found so far");
+  status(kExitStopped,
+         "the count was stopped with Ctrl-C; standard output lists what was found so far; after a stop\n"
+         "       of the count --explain and --reference print nothing, a stopped explanation what it found");
   return text;
 }
 
@@ -149,6 +168,18 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CliRequest& request) 
   AddValue(app, "--dispersion", request.dispersionPhrase,
            "Instead of the report, print how this phrase is spread (see below)");
   app.add_option("--plot", request.plotFile, "With --dispersion, write the dispersion plot to FILE.svg or FILE.png");
+  AddValue(app, "--explain", request.explainPhrase,
+           "Instead of the report, print why this phrase is or is not listed (see below)");
+  app.add_flag("--show-absorbed", request.showAbsorbed,
+               "After the report, on standard output only (not in --output), list the phrases the subphrase rule dropped");
+  AddValue(app, "--reference", request.referenceFile,
+           "Instead of the report, print the key phrases against this reference file (see below)");
+  AddValue(app, "--reference-folder", request.referenceFolder,
+           "Instead of the report, print the key phrases against the files of this folder");
+  AddValue(app, "--keyness-threshold", request.keynessThreshold,
+           "Least log-likelihood G2 of a key phrase, either sign (0 or more, default 3.84: p < 0.05)");
+  AddValue(app, "--keyness-min-freq", request.keynessMinFrequency,
+           "Least frequency in the source of a key phrase (1 or more, default 1)");
 
   try {
     app.parse(argc, argv);
@@ -204,9 +235,12 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CliRequest& request) 
     bool with;
     const char* other;
   };
+  const bool reference = request.referenceFile || request.referenceFolder;
   const Needs kNeeds[] = {
       {request.contextCharacters.has_value(), "--context", request.concordancePhrase.has_value(), "--concordance"},
       {!request.plotFile.empty(), "--plot", request.dispersionPhrase.has_value(), "--dispersion"},
+      {request.keynessThreshold.has_value(), "--keyness-threshold", reference, "--reference or --reference-folder"},
+      {request.keynessMinFrequency.has_value(), "--keyness-min-freq", reference, "--reference or --reference-folder"},
   };
   for (const Needs& n : kNeeds) {
     if (n.given && !n.with) {
@@ -214,16 +248,58 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CliRequest& request) 
       return kExitUsage;
     }
   }
-  if (request.concordancePhrase && request.dispersionPhrase) {
-    std::fprintf(stderr, "Give one of --concordance and --dispersion.\nRun with --help for more information.\n");
-    return kExitUsage;
-  }
-  for (const std::optional<std::string>* phrase : {&request.concordancePhrase, &request.dispersionPhrase}) {
-    if (*phrase && phrase->value().find_first_not_of(" \t\r\n") == std::string::npos) {
-      std::fprintf(stderr, "%s: the phrase has no word\nRun with --help for more information.\n",
-                   phrase == &request.concordancePhrase ? "--concordance" : "--dispersion");
+  // What is printed instead of the report: one of them at most.
+  struct Instead {
+    bool given;
+    const char* option;
+  };
+  const Instead kInstead[] = {{request.concordancePhrase.has_value(), "--concordance"},
+                              {request.dispersionPhrase.has_value(), "--dispersion"},
+                              {request.explainPhrase.has_value(), "--explain"},
+                              {request.referenceFile.has_value(), "--reference"},
+                              {request.referenceFolder.has_value(), "--reference-folder"}};
+  const Instead* chosen = nullptr;
+  for (const Instead& i : kInstead) {
+    if (!i.given) continue;
+    if (chosen) {
+      std::fprintf(stderr, "Give one of %s and %s.\nRun with --help for more information.\n", chosen->option,
+                   i.option);
       return kExitUsage;
     }
+    chosen = &i;
+  }
+  if (request.showAbsorbed && chosen) {
+    std::fprintf(stderr, "--show-absorbed follows the report, which %s replaces\nRun with --help for more information.\n",
+                 chosen->option);
+    return kExitUsage;
+  }
+  for (const auto& [phrase, option] : {std::pair{&request.concordancePhrase, "--concordance"},
+                                       std::pair{&request.dispersionPhrase, "--dispersion"},
+                                       std::pair{&request.explainPhrase, "--explain"}}) {
+    if (*phrase && phrase->value().find_first_not_of(" \t\r\n") == std::string::npos) {
+      std::fprintf(stderr, "%s: the phrase has no word\nRun with --help for more information.\n", option);
+      return kExitUsage;
+    }
+  }
+  for (const auto& [path, option] : {std::pair{&request.referenceFile, "--reference"},
+                                     std::pair{&request.referenceFolder, "--reference-folder"}}) {
+    if (*path && path->value().find_first_not_of(" \t") == std::string::npos) {
+      std::fprintf(stderr, "%s: no path given\nRun with --help for more information.\n", option);
+      return kExitUsage;
+    }
+  }
+  // The keyness thresholds: G2 is never negative and its threshold is on
+  // either sign, so a negative (or infinite) one is a mistake; a frequency
+  // under 1 would admit nothing more than 1 does.
+  if (request.keynessThreshold && !(std::isfinite(*request.keynessThreshold) && *request.keynessThreshold >= 0)) {
+    std::fprintf(stderr, "--keyness-threshold: %g is out of range (0 or more)\nRun with --help for more information.\n",
+                 *request.keynessThreshold);
+    return kExitUsage;
+  }
+  if (request.keynessMinFrequency && *request.keynessMinFrequency < 1) {
+    std::fprintf(stderr, "--keyness-min-freq: %lld is out of range (1 or more)\nRun with --help for more information.\n",
+                 static_cast<long long>(*request.keynessMinFrequency));
+    return kExitUsage;
   }
   if (!request.plotFile.empty() && !IsPlotFileName(request.plotFile)) {
     std::fprintf(stderr, "--plot: %s does not end in .svg or .png\nRun with --help for more information.\n",

@@ -2,6 +2,7 @@
 // start from, and the settings that override it.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,12 +45,24 @@ struct CliRequest {
   std::optional<std::string> concordancePhrase, dispersionPhrase;
   std::optional<int> contextCharacters;
   std::string plotFile;
+
+  // Questions about the finished count. Instead of the report, why this
+  // phrase is or is not listed (--explain), or the listed phrases that are
+  // key against a reference file or folder counted with the same settings
+  // (--reference, --reference-folder, ranked over the two thresholds).
+  // After the report, the phrases the subphrase rule dropped
+  // (--show-absorbed).
+  std::optional<std::string> explainPhrase;
+  bool showAbsorbed = false;
+  std::optional<std::string> referenceFile, referenceFolder;
+  std::optional<double> keynessThreshold;
+  std::optional<int64_t> keynessMinFrequency;
 };
 
 // The exit statuses: a count (or a search of a phrase) that ran to the end;
 // a count refused, a file asked for (the output file, a settings file, a
-// plot) that could not be written, or a phrase searched for that does not
-// occur; a usage error; a count stopped with Ctrl-C (the shell's status for
+// plot) that could not be written, a phrase searched for that does not
+// occur, or a reference that cannot be read or holds nothing to count; a usage error; a count stopped with Ctrl-C (the shell's status for
 // an interrupt), whatever it listed.
 constexpr int kExitCounted = 0;
 constexpr int kExitRefused = 1;

@@ -2,7 +2,9 @@
 // settings the two windows hold (from a settings file and the options),
 // runs the same count command, and prints what the main window's output box
 // would hold at the end, without the box's size limit; or, asked about one
-// phrase, prints where it occurs or how it is spread.
+// phrase, prints where it occurs or how it is spread; or, after the count,
+// prints what the count made of a phrase or the key phrases against a
+// reference instead of the report, or the absorbed phrases after it.
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,7 +19,9 @@
 #include "base/program_folder.h"
 #include "cli/cli_front_end.h"
 #include "cli/cli_options.h"
+#include "cli/count_analysis.h"
 #include "cli/phrase_search.h"
+#include "cli/reference_source.h"
 #ifdef QUENLARK_CLI_PLOTS
 #include "cli/plot_writer.h"
 #endif
@@ -156,6 +160,10 @@ int Run(int argc, char** argv) {
 #endif
     return RunPhraseSearch(request, model, session, clipboardText, writePlot);
   }
+  // A reference that cannot be read ends the run before the source is
+  // counted for nothing.
+  const bool reference = request.referenceFile || request.referenceFolder;
+  if (reference && !CheckReference(request, model, frontEnd)) return kExitRefused;
 
   CountWindowHooks hooks;
   hooks.afterSettingsApplied = [&session] { session.sources.boxes.requireOutputFileForManyFiles = false; };
@@ -168,11 +176,24 @@ int Run(int argc, char** argv) {
     PrintBox(session.engine.output.text());
     return kExitRefused;
   }
+  const bool insteadOfReport = request.explainPhrase || reference;
   const Text& shown = listingBox.text().empty() ? session.engine.output.text() : listingBox.text();
-  PrintBox(shown);
+  if (!insteadOfReport) PrintBox(shown);
   // A stop is told first: a stopped count's file, when written at all,
-  // holds a partial list too.
+  // holds a partial list too. What is printed about a count is only
+  // printed about a whole one.
   if (frontEnd.stopSeen()) return kExitStopped;
+  int status = kExitCounted;
+  if (request.explainPhrase) {
+    status = PrintExplanation(request, session);
+  } else if (reference) {
+    status = PrintKeyPhrases(request, session);
+  } else if (request.showAbsorbed) {
+    // The listing starts on a line of its own, the report's bytes as they are.
+    if (!shown.empty() && shown.back() != U'\n') std::fputs("\n", stdout);
+    PrintAbsorbedPhrases(session.engine);
+  }
+  if (status != kExitCounted) return status;
   if (session.listing.outputFileFailed) return kExitRefused;
   return kExitCounted;
 }
