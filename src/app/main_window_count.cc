@@ -59,7 +59,7 @@ void MainWindow::CountPhrasesClicked() {
     countedSource_ = CountedSourceOf(*session_);
     SetResultsListed(state.lngNumWordsIncluded > 0);
   } else {
-    SetResultsListed(listedBefore && outcome != CountOutcome::kCompleted && session_->engine.output.text() == boxBefore);
+    SetResultsListed(listedBefore && session_->engine.output.text() == boxBefore);
   }
   if (selectSingleFile) {
     optInFile->setChecked(true);
