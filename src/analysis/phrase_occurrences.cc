@@ -259,7 +259,7 @@ class OccurrenceRecorder : public ScanObserver {
 
   const RunState& state_;
   const CountSettings& settings_;
-  const Text& singleFile_;
+  const Text singleFile_;
   const std::vector<Text> target_;
   std::vector<uint32_t> targetIds_ = std::vector<uint32_t>(target_.size(), kUnknownId);
   const size_t context_;
