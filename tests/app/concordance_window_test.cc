@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -424,6 +426,26 @@ class ConcordanceWindowTest : public QObject {
     QVERIFY(story);
     DoubleClickAt(Lines(*story)->viewport(), Lines(*story)->visualRect(Lines(*story)->model()->index(0, 0)).center());
     QCOMPARE(opened.size(), 2);
+  }
+
+  // A plot of many files keeps its strips' height, and its pane scrolls.
+  void thePlotOfManyFilesScrolls() {
+    ScratchDir dir;
+    for (int k = 0; k < 40; ++k)
+      dir.Write("corpus/text" + std::to_string(k) + ".txt", "we saw the green hill far away from here.\n");
+    auto window = StartMainWindow();
+    QVERIFY(window);
+    QTest::mouseClick(Control<QRadioButton>(*window, "optFolder"), Qt::LeftButton);
+    ChooseInDialog(*window, "cmdFolder", Q(dir.path() / "corpus"));
+    ChooseInDialog(*window, "cmdFile_1", Q(dir.path() / "report.txt"));
+    ClickCount(*window);
+    QVERIFY(DoubleClickOutputLine(*window, QStringLiteral("  ") + kPhrase));
+    ConcordanceWindow* concordance = FoundWindow(*window);
+    QVERIFY(concordance);
+    QCOMPARE(RowCount(*concordance), 40);
+    auto* pane = Control<QScrollArea>(*concordance, "scrDispersionPlot");
+    QTRY_VERIFY(pane->verticalScrollBar()->isVisible());
+    QVERIFY(Control<QWidget>(*concordance, "picDispersionPlot")->height() > pane->viewport()->height());
   }
 
   // --- A search that takes a while -------------------------------------------
