@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "cli/run_cli.h"
 #include "support/test_paths.h"
@@ -64,6 +65,10 @@ TEST(CliExplain, TellsWhatBecameOfThePhrase) {
     EXPECT_EQ(r.out.back(), '\n') << args;
     for (const std::string& part : c.says) EXPECT_TRUE(Holds(r.out, part)) << args << "\n" << r.out << "lacks " << part;
   }
+  // The whole of an answer: its sentences in UTF-8, each ended by "\n".
+  Result r = RunCli(dir, count + " --explain 'the cat' " + file);
+  EXPECT_EQ(r.out, "\u201Cthe cat\u201D occurs 2 times.\n"
+                   "It is dropped as a part of the longer phrase \u201Cthe cat sat\u201D, listed with the same frequency.\n");
 }
 
 TEST(CliExplain, ARefusedCountExplainsNothing) {
@@ -121,7 +126,8 @@ TEST(CliShowAbsorbed, FollowsTheUnchangedReportAndLeavesTheOutputFileAlone) {
 // E1 = 22 * 4 / 61 and E2 = 39 * 4 / 61, so G2 = 2 * 4 * ln(4 / E1) =
 // 8 ln(61 / 22) = 8.159, and Log Ratio = log2((4 / 22) / (0.5 / 39)) =
 // log2(156 / 11) = 3.826. "is hot" (4 against 1) is just above 3.84, "it
-// is" (2 against 12, -3.332) just below it.
+// is" (2 against 12, -3.332) just below it. The lines do not end phrases:
+// "hot green" runs across three line ends.
 const char kTarget[] =
     "green tea is hot\ngreen tea is hot\ngreen tea is hot\ngreen tea is hot\n"
     "it is nice\nit is nice\n";
@@ -153,13 +159,13 @@ TEST(CliReference, PrintsTheKeyPhrasesAgainstAFileOrAFolder) {
       {"--reference-folder " + folder, kHeader + std::string(kAboveDefault)},
       {"--reference " + reference + " --keyness-threshold 0",
        kHeader + std::string(kAboveDefault) + "is nice\t2\t12\t-3.332\t-1.759\nit is\t2\t12\t-3.332\t-1.759\n"},
-      {"--reference " + reference + " --keyness-threshold 4.05", kHeader + std::string("green tea\t4\t0\t8.159\t3.826\n"
-                                                                                       "hot green\t3\t0\t6.119\t3.411\n")},
+      {"--reference " + reference + " --keyness-threshold 4.05",
+       kHeader + std::string("green tea\t4\t0\t8.159\t3.826\nhot green\t3\t0\t6.119\t3.411\n")},
       {"--reference " + reference + " --keyness-threshold 0 --keyness-min-freq 3", kHeader + std::string(kAboveDefault)},
       // The reference is counted with the count's settings: at 3 words.
       {"--min 3 --max 3 --reference " + reference,
-       "# words\t22\t39\nphrase\ttarget\treference\tG2\tlog_ratio\ngreen tea is\t4\t0\t8.159\t3.826\n"
-       "hot green tea\t3\t0\t6.119\t3.411\nis hot green\t3\t0\t6.119\t3.411\ntea is hot\t4\t1\t4.049\t2.826\n"},
+       kHeader + std::string("green tea is\t4\t0\t8.159\t3.826\n") +
+           "hot green tea\t3\t0\t6.119\t3.411\nis hot green\t3\t0\t6.119\t3.411\ntea is hot\t4\t1\t4.049\t2.826\n"},
   };
   for (const Case& c : cases) {
     const std::string args = (c.options.rfind("--min", 0) == 0 ? "" : "--min 2 --max 2 ") + c.options + " " + target;
