@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <charconv>
 
 namespace quenlark {
 
@@ -11,10 +11,11 @@ namespace {
 // x ln(x / expected), 0 when x is 0.
 double Term(double x, double expected) { return x > 0 ? x * std::log(x / expected) : 0.0; }
 
+// Three decimals after a point, whatever the locale says.
 Text Decimals3(double value) {
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.3f", value);
-  Text text = T(buffer);
+  auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
+  Text text = T(std::string_view(buffer, static_cast<size_t>(written.ptr - buffer)));
   return text == U"-0.000" ? Text(U"0.000") : text;
 }
 

@@ -266,6 +266,7 @@ PhraseExplanation ExplainPhrase(const ExplanationInputs& inputs, TextView typed,
 
   // Never formed: first what the settings make of its words and length.
   answer.verdict = PhraseVerdict::kNeverFormed;
+  answer.sentences.push_back(shown + U" was never counted.");
   const std::vector<Text> words = SplitWords(phrase);
   const int n = static_cast<int>(words.size());
   bool prevented = false;
