@@ -7,7 +7,8 @@
 # "$ quenlark-cli ..."; the lines after it are the output shown. A line "..."
 # stands for any lines; the shown output may stop before the real one ends.
 # The examples count small.txt (the text the manual gives) and the folder f
-# that the manual describes (a.txt a copy of small.txt, b.txt one sentence).
+# that the manual describes (a.txt a copy of small.txt, b.txt one sentence),
+# and compare with the reference ref.txt of two lines that it describes.
 set -u
 manual=$1
 bin_dir=$(cd "$2" && pwd) || exit 1
@@ -25,6 +26,7 @@ fi
 mkdir "$work/f"
 cp "$work/small.txt" "$work/f/a.txt"
 printf 'The cat sat on the mat again.\n' > "$work/f/b.txt"
+printf 'The dog sat on the rug. The dog ran.\nA dog sat on the mat.\n' > "$work/ref.txt"
 
 # Split the examples into files: NNN.cmd (the command) and NNN.out.
 awk -v dir="$work" '
