@@ -1,6 +1,7 @@
 #include "analysis/phrase_occurrences.h"
 
 #include <algorithm>
+#include <array>
 #include <deque>
 
 #include "analysis/source_rescan.h"
@@ -54,11 +55,23 @@ class OccurrenceRecorder : public ScanObserver {
     if (end > begin) regions_.emplace_back(begin, end);
   }
 
+  int WatchedPhraseLength() const override { return static_cast<int>(target_.size()); }
+
   void WordEntered(const Text& word, uint32_t wordId, size_t start) override {
     // The phrase's words are known by their ids once the count has met them.
-    for (size_t k = 0; k < target_.size(); ++k)
-      if (targetIds_[k] == kUnknownId && word == target_[k]) targetIds_[k] = wordId;
-    WordAt w;
+    if (unknownIds_ > 0) {
+      for (size_t k = 0; k < target_.size(); ++k) {
+        if (targetIds_[k] == kUnknownId && word == target_[k]) {
+          for (size_t same = k; same < target_.size(); ++same) {
+            if (target_[same] != word) continue;
+            targetIds_[same] = wordId;
+            --unknownIds_;
+          }
+          break;
+        }
+      }
+    }
+    WordAt& w = ring_.Next();
     w.id = wordId;
     w.file = result_.files.size() - 1;
     w.line = state_.lngLineNumber + static_cast<int64_t>(std::upper_bound(lineEnds_->begin(), lineEnds_->end(), start) -
@@ -67,8 +80,6 @@ class OccurrenceRecorder : public ScanObserver {
     w.end = static_cast<int64_t>(start + word.size());
     w.inCurrentLine = true;
     w.wordIndex = state_.lngTotalNumOccurrences - 1 - fileStartWords_;
-    ring_.push_back(w);
-    if (ring_.size() > kRingSize) ring_.pop_front();
   }
 
   void PhraseCounted(int length) override {
@@ -108,8 +119,6 @@ class OccurrenceRecorder : public ScanObserver {
   }
 
  private:
-  static constexpr size_t kRingSize = 32;
-
   static constexpr uint32_t kUnknownId = UINT32_MAX;
 
   struct WordAt {
@@ -119,6 +128,32 @@ class OccurrenceRecorder : public ScanObserver {
     int64_t position = 0, end = 0;  // in the line until the line is counted, then in the file
     bool inCurrentLine = false;
     int64_t wordIndex = 0;
+  };
+
+  // The last words that entered the phrase windows, oldest first: enough
+  // for the longest phrase.
+  class RecentWords {
+   public:
+    size_t size() const { return size_; }
+    WordAt& operator[](size_t k) { return words_[(start_ + k) % kSize]; }
+    const WordAt& operator[](size_t k) const { return words_[(start_ + k) % kSize]; }
+    WordAt& back() { return (*this)[size_ - 1]; }
+    // A fresh entry for the newest word; the oldest goes when all are used.
+    WordAt& Next() {
+      if (size_ < kSize) {
+        ++size_;
+      } else {
+        start_ = (start_ + 1) % kSize;
+      }
+      WordAt& w = back();
+      w = WordAt{};
+      return w;
+    }
+
+   private:
+    static constexpr size_t kSize = 32;
+    std::array<WordAt, kSize> words_{};
+    size_t start_ = 0, size_ = 0;
   };
   struct Pending {
     WordAt first, last;
@@ -150,7 +185,8 @@ class OccurrenceRecorder : public ScanObserver {
       lineAsWritten_.resize(cleaned.size());
       for (size_t i = 0; i + 1 < cleaned.size(); ++i) {
         const char32_t read = lineAsRead_[i];
-        lineAsWritten_[i] = LowerCaseFullChar(read) == cleaned[i] ? read : cleaned[i];
+        const char32_t lowered = read < 128 ? (read - U'A' < 26u ? read + 32 : read) : LowerCaseFullChar(read);
+        lineAsWritten_[i] = lowered == cleaned[i] ? read : cleaned[i];
       }
       lineAsWritten_.back() = cleaned.back();
     } else {
@@ -171,39 +207,49 @@ class OccurrenceRecorder : public ScanObserver {
   // blank and blank runs one blank. The words of the line get their places
   // in the file's text.
   void AppendLine() {
+    // The places asked for: where each word of the line starts, and the
+    // character before where it ends.
+    requests_.clear();
+    auto ask = [&](WordAt& w) {
+      if (!w.inCurrentLine) return;
+      requests_.push_back({static_cast<size_t>(w.position), &w.position, 0});
+      requests_.push_back({static_cast<size_t>(w.end - 1), &w.end, 1});
+      w.inCurrentLine = false;
+    };
+    // The words of the ring come in the line's order; the few pending
+    // occurrences' copies of them are sorted and merged in.
+    for (size_t k = 0; k < ring_.size(); ++k) ask(ring_[k]);
+    const ptrdiff_t fromRing = static_cast<ptrdiff_t>(requests_.size());
+    for (Pending& p : pending_) {
+      ask(p.first);
+      ask(p.last);
+    }
+    if (fromRing < static_cast<ptrdiff_t>(requests_.size())) {
+      auto byPlace = [](const PlaceRequest& a, const PlaceRequest& b) { return a.at < b.at; };
+      std::sort(requests_.begin() + fromRing, requests_.end(), byPlace);
+      std::inplace_merge(requests_.begin(), requests_.begin() + fromRing, requests_.end(), byPlace);
+    }
+
     const Text& line = *shown_;
-    std::vector<int64_t>& placeOf = placeOf_;
-    placeOf.resize(line.size() + 1);
     counted_.reserve(counted_.size() + line.size());
-    bool afterBlank = !counted_.empty() && counted_.back() == U' ';
+    bool afterBlank = counted_.empty() || counted_.back() == U' ';
+    size_t request = 0;
     size_t region = 0;
     for (size_t i = 0; i < line.size(); ++i) {
-      bool skipped = false;
-      if (region < regions_.size()) {
-        while (region < regions_.size() && regions_[region].second <= i) ++region;
-        skipped = region < regions_.size() && regions_[region].first <= i;
+      const bool skipped = region < regions_.size() && i >= regions_[region].first;
+      if (skipped && i + 1 >= regions_[region].second) ++region;
+      while (request < requests_.size() && requests_[request].at == i) {
+        *requests_[request].out = Size() + requests_[request].add;
+        ++request;
       }
       const char32_t c = skipped ? U' ' : line[i];
-      placeOf[i] = Size();
       if (!IsBlankLike(c)) {
         counted_.push_back(c);
         afterBlank = false;
-      } else if (!afterBlank && !counted_.empty()) {
+      } else if (!afterBlank) {
         counted_.push_back(U' ');
         afterBlank = true;
       }
-    }
-    placeOf[line.size()] = Size();
-    auto place = [&](WordAt& w) {
-      if (!w.inCurrentLine) return;
-      w.position = placeOf[static_cast<size_t>(w.position)];
-      w.end = placeOf[static_cast<size_t>(w.end - 1)] + 1;
-      w.inCurrentLine = false;
-    };
-    for (WordAt& w : ring_) place(w);
-    for (Pending& p : pending_) {
-      place(p.first);
-      place(p.last);
     }
   }
 
@@ -248,8 +294,8 @@ class OccurrenceRecorder : public ScanObserver {
   // phrase may still begin with.
   void Trim() {
     int64_t keep = Size();
-    for (const WordAt& w : ring_)
-      if (w.file + 1 == result_.files.size()) keep = std::min(keep, w.position);
+    for (size_t k = 0; k < ring_.size(); ++k)
+      if (ring_[k].file + 1 == result_.files.size()) keep = std::min(keep, ring_[k].position);
     keep -= static_cast<int64_t>(context_) + 1;
     for (const Pending& p : pending_) keep = std::min(keep, p.last.end);
     if (keep - countedStart_ < (1 << 16)) return;
@@ -262,6 +308,7 @@ class OccurrenceRecorder : public ScanObserver {
   const Text singleFile_;
   const std::vector<Text> target_;
   std::vector<uint32_t> targetIds_ = std::vector<uint32_t>(target_.size(), kUnknownId);
+  size_t unknownIds_ = target_.size();
   const size_t context_;
   PhraseOccurrences& result_;
 
@@ -270,8 +317,14 @@ class OccurrenceRecorder : public ScanObserver {
   Text lineAsRead_, lineAsWritten_;
   const std::vector<size_t>* lineEnds_ = nullptr;
   std::vector<std::pair<size_t, size_t>> regions_;
-  std::vector<int64_t> placeOf_;  // per character of the line, its place in the file's text
-  std::deque<WordAt> ring_;
+  // A place in the file's text that the line's characters will fix.
+  struct PlaceRequest {
+    size_t at;     // the character of the line
+    int64_t* out;  // where its place goes
+    int add;       // added to it (1 for the end of a word)
+  };
+  std::vector<PlaceRequest> requests_;
+  RecentWords ring_;
   std::deque<Pending> pending_;
   Text counted_;  // the file's counted text from countedStart_ on
   int64_t countedStart_ = 0;

@@ -22,14 +22,14 @@ Text SourceRescan::SingleFile() const {
 
 RescanResult SourceRescan::Run(ScanObserver& observer) {
   engine_.BeginCount();
-  engine_.scanObserver = &observer;
+  engine_.WatchScan(&observer);
   switch (source_.boxes.source) {
     case SourceKind::kClipboard: DoItFromClipboard(engine_, source_.boxes.storedClipboardText); break;
     case SourceKind::kFile: sources_.DoItFromFile(); break;
     case SourceKind::kFolder: sources_.DoItFromFolder(); break;
     case SourceKind::kNone: break;
   }
-  engine_.scanObserver = nullptr;
+  engine_.WatchScan(nullptr);
   return RescanResult{engine_.state.lngTotalNumOccurrences, engine_.state.blnStop || caller_.StopRequested()};
 }
 

@@ -69,7 +69,7 @@ bool DoItFromClipboard(CountEngine& engine, TextView text) {
     // About one word in six characters.
     engine.table.ReserveLog(text.size() / 6);
     st.lngLineNumber = 1;
-    if (engine.scanObserver) engine.scanObserver->LineRead(Text(text));
+    if (engine.scanObserver()) engine.scanObserver()->LineRead(Text(text));
     engine.ScanText(engine.settings.chkCaseSignificant ? Text(text) : LowerCaseFull(text));
   }
   return true;

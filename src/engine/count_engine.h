@@ -138,7 +138,11 @@ class CountEngine {
   std::function<void(const Text&)> onPhraseCounted;
   // A watcher of the count's lines, words and phrases (not of the reading of
   // a word list); null by default.
-  ScanObserver* scanObserver = nullptr;
+  void WatchScan(ScanObserver* observer) {
+    scanObserver_ = observer;
+    watchedLength_ = observer ? observer->WatchedPhraseLength() : 0;
+  }
+  ScanObserver* scanObserver() const { return scanObserver_; }
 
   // Yields to the front end; a stop request there sets state.blnStop.
   // (Called several times per word: kept inline.)
@@ -174,6 +178,8 @@ class CountEngine {
   // For the scan observer: where the word being delivered starts in the
   // line, and the line ends that cleaning the line turned into blanks.
   size_t deliveredWordStart_ = 0;
+  ScanObserver* scanObserver_ = nullptr;
+  int watchedLength_ = 0;  // the observer's one length of phrase, 0 for all
   std::vector<size_t> lineEnds_;
 
   // The phrase windows: the words received since the last reset, at most

@@ -381,7 +381,7 @@ void CountEngine::DeliverWord(const Text& word) {
     return;
   }
   ++state.lngTotalNumOccurrences;
-  if (scanObserver) scanObserver->WordScanned(word);
+  if (scanObserver_) scanObserver_->WordScanned(word);
   if (settings.blnStripPhrases) {
     // A word to ignore is dropped before phrase assembly.
     if (!StripPhrase(word).empty()) GetWords2(word);
@@ -432,7 +432,7 @@ class SkippedRegions {
 
 void CountEngine::ScanLine() {
   RunState& st = state;
-  ScanObserver* const observer = st.blnReadingWords ? nullptr : scanObserver;
+  ScanObserver* const observer = st.blnReadingWords ? nullptr : scanObserver_;
   lineEnds_.clear();
   PrepareLineInPlace(st.strLine, !st.blnReadingWords, observer ? &lineEnds_ : nullptr);
   if (st.blnReadingWords) {

@@ -129,7 +129,7 @@ void CountEngine::GetWords2(const Text& word) {
                              settings.blnExcludePhrasesConsistingOnlyOfWordsToIgnore);
     windowIgnored_[newest] = checkWords && WordIdIgnored(wordId);
     windowFill_ = fill;
-    if (scanObserver) scanObserver->WordEntered(word, wordId, deliveredWordStart_);
+    if (scanObserver_) scanObserver_->WordEntered(word, wordId, deliveredWordStart_);
 
     // The phrase of the last `length` words: how many of its words are to
     // be ignored, and its length in characters.
@@ -157,7 +157,7 @@ void CountEngine::GetWords2(const Text& word) {
         if (table.size() == 0) labels.SetVisible(StatusLabel::kNumberOfWords, true);
       }
       if (onPhraseCounted) onPhraseCounted(WindowPhrase(length));
-      if (scanObserver) scanObserver->PhraseCounted(length);
+      if (scanObserver_ && (watchedLength_ == 0 || watchedLength_ == length)) scanObserver_->PhraseCounted(length);
       // A stop requested now ends the count before the next phrase.
       YieldToWindowSystem();
     }

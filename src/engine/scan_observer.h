@@ -35,6 +35,9 @@ class ScanObserver {
   virtual void WordEntered(const Text& word, uint32_t wordId, size_t start) = 0;
   // The phrase of the newest `length` words of the windows was counted.
   virtual void PhraseCounted(int length) = 0;
+  // The one length of phrase the watcher wants to hear of, 0 for every
+  // length: phrase assembly tells it only of those.
+  virtual int WatchedPhraseLength() const { return 0; }
 };
 
 }  // namespace quenlark

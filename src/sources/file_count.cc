@@ -459,7 +459,7 @@ std::int16_t TextSources::ReadFileLines(const Text& inputPath, std::int16_t line
         DecodeUtf8LettersInPlace(line);
         NormalizeUtf8PunctuationInPlace(line);
       }
-      if (engine_.scanObserver) engine_.scanObserver->LineRead(line);
+      if (engine_.scanObserver()) engine_.scanObserver()->LineRead(line);
       if (!engine_.settings.chkCaseSignificant) LowerLine(line);
       if (engine_.settings.chkTerminatePhraseAtEndOfLine && !continuesLine) engine_.ResetPhrases();
       state.lngLineNumber = file.LineNumber();

@@ -96,6 +96,8 @@ TEST_F(PhraseOccurrencesTest, PlacesAndContextsAreInTheTextAsCounted) {
        "green hill", 0, 2, "The", "green hill", "& more a green hill again", 2},
       {"C comments", "a.c", "int green hill; /* green hill */\n// green hill\nfloat green /* x */ hill;\n",
        "green hill", 1, 3, "int green hill; float", "green hill", ";", 2},
+      {"overlapping occurrences", "a.txt", "start here\ndum dum dum dum end\n", "dum dum dum", 1, 2, "start here dum",
+       "dum dum dum", "end", 2},
       {"found whatever the case, shown as written", "a.txt", "Green Hill and GREEN hill\n", "green hill", 1, 1,
        "Green Hill and", "GREEN hill", "", 2},
   };
