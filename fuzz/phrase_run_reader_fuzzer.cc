@@ -59,11 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::filesystem::path again = fuzz::ScratchFolder() / "again";
   std::filesystem::remove(again);
   PhraseRunWriter writer;
-  bool written = writer.Open(again, reader.words());
+  bool written = writer.Open(again, reader.words(), reader.facts());
   for (const RunRecord& record : records) written = written && writer.Add(record);
   if (!written || !writer.Finish()) std::abort();
   PhraseRunReader back;
-  if (!back.Open(again) || back.words() != reader.words()) std::abort();
+  if (!back.Open(again) || back.words() != reader.words() || back.facts() != reader.facts()) std::abort();
   RunRecord record;
   for (const RunRecord& expected : records)
     if (!back.Next(record) || !(record == expected)) std::abort();

@@ -19,7 +19,7 @@ namespace {
 // "\x89" keeps a text file from passing for a run; CR LF catches a copy
 // that changed line ends.
 constexpr char kMagic[8] = {'\x89', 'Q', 'L', 'R', 'U', 'N', '\r', '\n'};
-constexpr uint8_t kWordsBlock = 1, kRecordsBlock = 2, kEndBlock = 3;
+constexpr uint8_t kWordsBlock = 1, kRecordsBlock = 2, kEndBlock = 3, kFactsBlock = 4;
 // Blocks of about this many payload bytes: large enough that the framing
 // costs nothing, small enough that a reader holds little.
 constexpr size_t kBlockTarget = size_t{1} << 16;
@@ -104,7 +104,8 @@ bool PhraseRunWriter::FailWrite(int number) {
               T("Cannot write the partial count file ") + PathText(path_) + T(": ") + SystemError(number));
 }
 
-bool PhraseRunWriter::Open(const std::filesystem::path& path, std::span<const Text> words) {
+bool PhraseRunWriter::Open(const std::filesystem::path& path, std::span<const Text> words,
+                           std::string_view facts) {
   Abandon();
   failed_ = false;
   error_ = RunFileError{};
@@ -126,6 +127,11 @@ bool PhraseRunWriter::Open(const std::filesystem::path& path, std::span<const Te
   std::string header(kMagic, sizeof kMagic);
   PutVarint(header, kPhraseRunFormatVersion);
   if (!WriteBytes(header)) return false;
+  if (!facts.empty()) {
+    BeginBlock(kFactsBlock);
+    block_ += facts;
+    if (!EndBlock()) return false;
+  }
   BeginBlock(kWordsBlock);
   for (const Text& word : words) {
     std::string bytes = EncodeUtf8(word);
@@ -307,7 +313,8 @@ bool PhraseRunReader::Open(const std::filesystem::path& path) {
     version |= static_cast<uint64_t>(c & 0x7F) << shift;
     if (!(c & 0x80)) break;
   }
-  if (version != kPhraseRunFormatVersion)
+  // Version 1 is version 2 without the count's facts.
+  if (version != kPhraseRunFormatVersion && version != 1)
     return Fail(0, PathText(path) + T(" is a partial count file of format version ") +
                        IntegerText(static_cast<long long>(version)) + T("; this program reads version ") +
                        IntegerText(kPhraseRunFormatVersion) + T("."));
@@ -348,7 +355,7 @@ bool PhraseRunReader::ReadBlock() {
     return Damaged("the block at byte " + std::to_string(start) + " fails its checksum");
   kind_ = static_cast<uint8_t>(block_[0]);
   at_ = 1;
-  if (kind_ != kWordsBlock && kind_ != kRecordsBlock && kind_ != kEndBlock)
+  if (kind_ != kWordsBlock && kind_ != kRecordsBlock && kind_ != kEndBlock && kind_ != kFactsBlock)
     return Damaged("the block at byte " + std::to_string(start) + " is of no known kind");
   return true;
 }
@@ -373,6 +380,13 @@ bool TakeVarint(const std::string& block, size_t& at, uint64_t limit, uint64_t& 
 bool PhraseRunReader::ReadWords() {
   for (;;) {
     if (!ReadBlock()) return false;
+    if (kind_ == kFactsBlock) {
+      if (factsSeen_ || !words_.empty()) return Damaged("its facts are not where they belong");
+      factsSeen_ = true;
+      facts_ = block_.substr(1);
+      at_ = block_.size();
+      continue;
+    }
     if (kind_ != kWordsBlock) break;
     while (at_ < block_.size()) {
       uint64_t length = 0;
@@ -394,6 +408,7 @@ bool PhraseRunReader::Next(RunRecord& record) {
   while (at_ == block_.size() && kind_ == kRecordsBlock) {
     if (!ReadBlock()) return false;
     if (kind_ == kWordsBlock) return Damaged("words follow its records");
+    if (kind_ == kFactsBlock) return Damaged("its facts follow its records");
     firstInBlock_ = true;
   }
   if (kind_ == kEndBlock) {

@@ -4,6 +4,8 @@
 //
 // Layout (integers are unsigned LEB128 varints unless said otherwise):
 //   header   8 magic bytes, then the format version
+//   facts    (version 2, optional) one block of what the count that wrote
+//            the run knows besides its phrases, as bytes the caller reads
 //   blocks   each: payload length, payload, CRC-32 (zlib's) of the length's
 //            bytes and the payload, 4 bytes little-endian. The payload's
 //            first byte tells its kind:
@@ -15,7 +17,8 @@
 //              number's difference from the one before (from 0) and the
 //              count
 //     end      the number of words and the number of records of the run
-// Word blocks come first, then record blocks, then the one end block, which
+//     facts    the facts' bytes
+// The facts block, when there is one, comes first; word blocks next, then record blocks, then the one end block, which
 // closes the file. A run is written block by block and read back one record
 // at a time, so neither side holds more than its words and one block.
 #pragma once
@@ -28,6 +31,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/text.h"
@@ -35,7 +39,7 @@
 
 namespace quenlark {
 
-inline constexpr uint32_t kPhraseRunFormatVersion = 1;
+inline constexpr uint32_t kPhraseRunFormatVersion = 2;
 
 // One record of a run: a phrase by the ids of its words, its frequency and,
 // for folder counts, its file entries in ascending order of file number.
@@ -90,10 +94,10 @@ class PhraseRunWriter {
   PhraseRunWriter& operator=(const PhraseRunWriter&) = delete;
   ~PhraseRunWriter();
 
-  // Creates the file and writes the header and the words (ids are positions
-  // in `words`, which must be distinct and stay alive until Finish).
-  // Returns false with error() set on failure.
-  bool Open(const std::filesystem::path& path, std::span<const Text> words);
+  // Creates the file and writes the header, the facts (when not empty) and
+  // the words (ids are positions in `words`, which must be distinct and
+  // stay alive until Finish). Returns false with error() set on failure.
+  bool Open(const std::filesystem::path& path, std::span<const Text> words, std::string_view facts = {});
   // Appends a record: at least one word, frequency at least 1, file numbers
   // ascending and counts at least 1, and after the record before it in the
   // run's order. A record that breaks these, or a failed write, fails the
@@ -143,6 +147,8 @@ class PhraseRunReader {
   bool Open(const std::filesystem::path& path);
   // The run's words, by id.
   const std::vector<Text>& words() const { return words_; }
+  // The facts the writer stored (empty when none; version 1 has none).
+  const std::string& facts() const { return facts_; }
   // Replaces `record` with the next record. Returns false at the end of the
   // run (error() empty) or on failure (error() set); later calls return
   // false too.
@@ -162,6 +168,8 @@ class PhraseRunReader {
   uint64_t size_ = 0;    // of the file, at opening
   uint64_t offset_ = 0;  // bytes read so far
   std::vector<Text> words_;
+  std::string facts_;
+  bool factsSeen_ = false;
   std::optional<PhraseRunOrder> order_;
   std::string block_;  // the payload of the current block
   size_t at_ = 0;      // the next byte of it to decode
@@ -174,6 +182,23 @@ class PhraseRunReader {
   bool failed_ = false;
   RunFileError error_;
 };
+
+// A count's table as a run: every record in PhraseRunOrder with its words,
+// frequency and file entries, the file numbers replaced by
+// `fileNumbers[n]` when `fileNumbers` is not empty (it must then cover
+// every file number and keep their order). The table is read as it is:
+// noted words are counted first. Returns false with `error` set.
+bool WriteTableAsRun(const PhraseTable& table, const std::filesystem::path& path,
+                     std::span<const int32_t> fileNumbers, std::string_view facts, RunFileError& error);
+
+// Reads the run at `path` into `table` (empty, or holding none of its
+// phrases), which is then as if a count had counted its records: the
+// completion and the listing work on it unchanged, and give what they give
+// for the count the run was made from. File numbers are replaced as in
+// WriteTableAsRun. Returns false with `error` set when the run fails or a
+// file number is not covered.
+bool ReadRunIntoTable(PhraseRunReader& run, PhraseTable& table, std::span<const int32_t> fileNumbers,
+                      RunFileError& error);
 
 // The call that writes a run's bytes: ::write, unless a test puts a stand-in
 // here to act out a full disk (same contract as ::write: the bytes written,

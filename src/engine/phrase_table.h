@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -166,6 +167,17 @@ class PhraseTable {
   PhraseRecord Record(int32_t i) const;
   // Position of a phrase in the current order, 0 when it is not in the table.
   int32_t Find(TextView phrase) const;
+
+  // --- Partial tables (phrase_table_runs.cc) -----------------------------
+  // The words of the phrase at position i, by id.
+  void PhraseWordIds(int32_t i, std::vector<uint32_t>& out) const;
+  // Adds a counted phrase in one go, as a partial table written to disk
+  // holds it: its words by id (at least one), its frequency (at least 1) and
+  // its file entries in ascending order of file number, as Files() gives
+  // them. The table is then as if the phrase had been counted that often in
+  // those files. Returns false, changing nothing, when the phrase is in the
+  // table already or the figures are out of range.
+  bool AddCountedPhrase(std::span<const uint32_t> wordIds, int32_t frequency, std::span<const FileCount> files);
 
   // --- Completion steps (driven by CountEngine) -------------------------
   // Puts the records in key order exactly as the program's quicksort does.

@@ -78,9 +78,10 @@ std::vector<RunRecord> RandomRecords(std::mt19937& random, const std::vector<Tex
 }
 
 bool WriteRun(const std::filesystem::path& path, const std::vector<Text>& words,
-              const std::vector<RunRecord>& records, RunFileError* error = nullptr) {
+              const std::vector<RunRecord>& records, RunFileError* error = nullptr,
+              std::string_view facts = {}) {
   PhraseRunWriter writer;
-  bool ok = writer.Open(path, words);
+  bool ok = writer.Open(path, words, facts);
   for (const RunRecord& record : records) ok = ok && writer.Add(record);
   ok = ok && writer.Finish();
   if (error) *error = writer.error();
@@ -137,6 +138,35 @@ TEST(PhraseRunFile, RecordsComeBackAsWritten) {
   }
 }
 
+// The facts a count stores beside its phrases come back whole, however
+// large; a run without them (as version 1 wrote it) reads with none.
+TEST(PhraseRunFile, TheCountsFactsComeBack) {
+  ScratchDir scratch;
+  std::mt19937 random(7);
+  std::vector<Text> words = RandomWords(random, 30);
+  std::vector<RunRecord> records = RandomRecords(random, words, {30, 100, 3, 4});
+  const std::string facts = "folder\nfile 1 /a\n" + std::string(200000, 'x');
+  std::filesystem::path path = scratch.path() / "facts.run";
+  RunFileError error;
+  ASSERT_TRUE(WriteRun(path, words, records, &error, facts)) << U8(error.message);
+  {
+    PhraseRunReader reader;
+    ASSERT_TRUE(reader.Open(path)) << U8(reader.error().message);
+    EXPECT_EQ(reader.facts(), facts);
+  }
+  ReadBack back = ReadRun(path);
+  ASSERT_TRUE(back.ok) << back.message;
+  EXPECT_EQ(back.records, records);
+
+  std::filesystem::path plain = scratch.path() / "plain.run";
+  ASSERT_TRUE(WriteRun(plain, words, records));
+  std::string bytes = Bytes(plain);
+  bytes[8] = '\x01';
+  PhraseRunReader old;
+  ASSERT_TRUE(old.Open(scratch.Write("version1.run", bytes))) << U8(old.error().message);
+  EXPECT_TRUE(old.facts().empty());
+}
+
 // A small run of every kind of block, for the damage cases.
 std::string SmallRun(const ScratchDir& scratch) {
   std::vector<Text> words = {T("caf\u00E9"), T("Cafe"), T("\u65E5\u672C"), T("zebra")};
@@ -189,8 +219,8 @@ TEST(PhraseRunFile, WhatIsNoRunIsReported) {
       {"a text file", scratch.Write("text.txt", "the old man and the sea\r\n"),
        "is not a partial count file"},
       {"an empty file", scratch.Write("empty", ""), "is not a partial count file"},
-      {"a later format", scratch.Write("later", run.substr(0, 8) + "\x02" + run.substr(9)),
-       "format version 2"},
+      {"a later format", scratch.Write("later", run.substr(0, 8) + "\x03" + run.substr(9)),
+       "format version 3"},
       {"a flipped bit in a record", scratch.Write("bit", payload), "fails its checksum"},
       {"a length beyond the file", scratch.Write("huge", huge), "cut short"},
       {"bytes after the end", scratch.Write("longer", run + "x"), "bytes follow its end"},
