@@ -50,7 +50,12 @@ std::string HelpFooter() {
       "  log_ratio, then each listed phrase whose log-likelihood G2 reaches --keyness-threshold and whose\n"
       "  frequency reaches --keyness-min-freq, by G2 from the highest: positive when the phrase is\n"
       "  relatively more frequent in the source, negative when less; log_ratio is the binary log of the\n"
-      "  ratio of its relative frequencies, a frequency of 0 counted as 0.5.\n";
+      "  ratio of its relative frequencies, a frequency of 0 counted as 0.5.\n"
+      "\nCounting in parts (on several machines): split a folder's files (--list-files prints them in\n"
+      "  the count's order) into lists; for each list, --partial-counts OUT --files-from LIST --folder DIR\n"
+      "  with the count's settings writes a partial count; --merge-counts OUT IN... merges partial counts,\n"
+      "  also merged ones; --complete IN with the same settings prints (and writes to --output) exactly\n"
+      "  the report of one count of the folder. A single file is counted as one part.\n";
   text += "\nQuestions the count may ask are answered without asking:\n";
   for (const QuestionAnswer& q : AnsweredQuestions()) text += "  \"" + std::string(q.title) + "\": " + q.why + "\n";
   // One line per status, from the statuses themselves.
@@ -181,6 +186,18 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CliRequest& request) 
   AddValue(app, "--keyness-min-freq", request.keynessMinFrequency,
            "Least frequency in the source of a key phrase (1 or more, default 1)");
 
+  AddValue(app, "--partial-counts", request.partialCountsOut,
+           "Instead of the report, write the source's partial count to this new file (see below)");
+  AddValue(app, "--files-from", request.filesFrom,
+           "With --partial-counts and --folder, count only the folder's files listed in this file, one a line");
+  app.add_option("--merge-counts", request.mergeCounts,
+                 "OUT IN...: merge the partial counts IN into the new file OUT")
+      ->expected(2, -1);
+  AddValue(app, "--complete", request.completeIn,
+           "Print the report of the merged partial count IN, with the settings given, as one count would");
+  app.add_flag("--list-files", request.listFiles,
+               "Print the files a count of the --folder scans, in its order, one a line");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::Success& e) {  // --help, --version
@@ -241,6 +258,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CliRequest& request) 
       {!request.plotFile.empty(), "--plot", request.dispersionPhrase.has_value(), "--dispersion"},
       {request.keynessThreshold.has_value(), "--keyness-threshold", reference, "--reference or --reference-folder"},
       {request.keynessMinFrequency.has_value(), "--keyness-min-freq", reference, "--reference or --reference-folder"},
+      {request.filesFrom.has_value(), "--files-from", request.partialCountsOut.has_value(), "--partial-counts"},
   };
   for (const Needs& n : kNeeds) {
     if (n.given && !n.with) {
@@ -253,7 +271,11 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CliRequest& request) 
     bool given;
     const char* option;
   };
-  const Instead kInstead[] = {{request.concordancePhrase.has_value(), "--concordance"},
+  const Instead kInstead[] = {{request.partialCountsOut.has_value(), "--partial-counts"},
+                              {!request.mergeCounts.empty(), "--merge-counts"},
+                              {request.completeIn.has_value(), "--complete"},
+                              {request.listFiles, "--list-files"},
+                              {request.concordancePhrase.has_value(), "--concordance"},
                               {request.dispersionPhrase.has_value(), "--dispersion"},
                               {request.explainPhrase.has_value(), "--explain"},
                               {request.referenceFile.has_value(), "--reference"},

@@ -57,6 +57,15 @@ struct CliRequest {
   std::optional<std::string> referenceFile, referenceFolder;
   std::optional<double> keynessThreshold;
   std::optional<int64_t> keynessMinFrequency;
+
+  // Counting in parts (partial_counts.h): instead of the report, the
+  // partial table of the source written to a file (--partial-counts OUT,
+  // of the listed files of the folder with --files-from LIST), or partial
+  // tables merged (--merge-counts OUT IN...); the report from a merged
+  // table (--complete IN); the files a folder count scans (--list-files).
+  std::optional<std::string> partialCountsOut, filesFrom, completeIn;
+  std::vector<std::string> mergeCounts;
+  bool listFiles = false;
 };
 
 // The exit statuses: a count (or a search of a phrase) that ran to the end;

@@ -20,6 +20,7 @@
 #include "cli/cli_front_end.h"
 #include "cli/cli_options.h"
 #include "cli/count_analysis.h"
+#include "cli/partial_counts.h"
 #include "cli/phrase_search.h"
 #include "cli/reference_source.h"
 #ifdef QUENLARK_CLI_PLOTS
@@ -153,6 +154,10 @@ int Run(int argc, char** argv) {
     return kExitRefused;
   }
 
+  if (!request.mergeCounts.empty()) return RunMergeCounts(request, frontEnd);
+  if (request.listFiles) return ListFolderFiles(model, session);
+  if (request.partialCountsOut) return RunPartialCount(request, model, session);
+
   if (request.concordancePhrase || request.dispersionPhrase) {
     PlotWriter writePlot;
 #ifdef QUENLARK_CLI_PLOTS
@@ -167,7 +172,8 @@ int Run(int argc, char** argv) {
 
   CountWindowHooks hooks;
   hooks.afterSettingsApplied = [&session] { session.sources.boxes.requireOutputFileForManyFiles = false; };
-  CountOutcome outcome = RunCountCommand(session, model, clipboardText, hooks);
+  CountOutcome outcome = request.completeIn ? RunCompletion(request, model, session, hooks)
+                                            : RunCountCommand(session, model, clipboardText, hooks);
   if (outcome == CountOutcome::kRefused || outcome == CountOutcome::kDeclined ||
       outcome == CountOutcome::kNoFiles) {
     // The refusal's message is on standard error (a folder without a file

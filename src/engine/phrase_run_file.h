@@ -186,7 +186,11 @@ class PhraseRunReader {
 // A count's table as a run: every record in PhraseRunOrder with its words,
 // frequency and file entries, the file numbers replaced by
 // `fileNumbers[n]` when `fileNumbers` is not empty (it must then cover
-// every file number and keep their order). The table is read as it is:
+// every file number and keep their order). A file mapped to 0 is left
+// out: its entries are dropped and their counts taken from the frequencies,
+// and a record left with none is not written (a part of a folder reads the
+// file before its own for the words that begin its phrases, but counts
+// only what ends in its own files). The table is read as it is:
 // noted words are counted first. Returns false with `error` set.
 bool WriteTableAsRun(const PhraseTable& table, const std::filesystem::path& path,
                      std::span<const int32_t> fileNumbers, std::string_view facts, RunFileError& error);

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "base/text.h"
@@ -27,6 +28,9 @@ class PhraseRunMerge {
   // The words of all runs, each once, by the ids the merged records use
   // (ascending code-point order of the words).
   const std::vector<Text>& words() const { return words_; }
+  // The facts of each run, in the order of the runs given to Open.
+  size_t runCount() const { return sources_.size(); }
+  const std::string& facts(size_t run) const { return sources_[run]->reader.facts(); }
   // Replaces `record` with the next distinct phrase: its frequency is the
   // sum over the runs and its files are joined in ascending order of file
   // number, the counts of a file found in several runs added. The sums stop

@@ -90,6 +90,17 @@ bool WriteTableAsRun(const PhraseTable& table, const std::filesystem::path& path
     record.words = std::move(phrases[static_cast<size_t>(i - 1)]);
     record.frequency = table.Frequency(i);
     record.files = table.Files(i);
+    if (!fileNumbers.empty()) {
+      // Files mapped to 0 were read only for the words before the part's
+      // own: what was counted in them is another part's.
+      std::erase_if(record.files, [&](const FileCount& f) {
+        bool dropped = f.fileNumber >= 0 && static_cast<size_t>(f.fileNumber) < fileNumbers.size() &&
+                       fileNumbers[static_cast<size_t>(f.fileNumber)] == 0;
+        if (dropped) record.frequency -= f.count;
+        return dropped;
+      });
+      if (record.frequency <= 0) continue;
+    }
     if (!Renumber(record.files, fileNumbers)) {
       writer.Abandon();
       error = RunFileError{0, FileNumberNotCovered()};
