@@ -57,7 +57,7 @@ void Complain(FrontEnd& frontEnd, const Text& message) {
 // words read ("words") and every file in which a phrase was counted, by its
 // place in the folder's walk ("file", place, path).
 struct CountFacts {
-  bool folder = false;
+  bool folder = false, subfolders = false;
   Text sourcePath;
   int64_t filesDone = 0, folders = 0, words = 0;
   std::map<int32_t, Text> files;
@@ -68,6 +68,7 @@ std::string FactsText(const CountFacts& facts) {
                      EncodeUtf8(facts.sourcePath) + "\n";
   text += "files-done\t" + std::to_string(facts.filesDone) + "\n";
   text += "folders\t" + std::to_string(facts.folders) + "\n";
+  text += "subfolders\t" + std::string(facts.subfolders ? "1" : "0") + "\n";
   text += "words\t" + std::to_string(facts.words) + "\n";
   for (const auto& [place, path] : facts.files) text += "file\t" + std::to_string(place) + "\t" + EncodeUtf8(path) + "\n";
   return text;
@@ -94,6 +95,8 @@ bool ParseFacts(const std::string& text, CountFacts& facts) {
         facts.filesDone = std::stoll(fields[1]);
       } else if (fields[0] == "folders" && fields.size() == 2) {
         facts.folders = std::stoll(fields[1]);
+      } else if (fields[0] == "subfolders" && fields.size() == 2) {
+        facts.subfolders = fields[1] == "1";
       } else if (fields[0] == "words" && fields.size() == 2) {
         facts.words = std::stoll(fields[1]);
       } else if (fields[0] == "file" && fields.size() == 3) {
@@ -280,6 +283,7 @@ int RunPartialCount(const CliRequest& request, const SettingsModel& model, Count
     facts.folder = true;
     facts.sourcePath = TrimBlanks(model.txbFolder);
     facts.folders = walk.folders;
+    facts.subfolders = session.sources.boxes.includeSubfolders;
   }
   if (!engine.CountNotedWords()) return kExitStopped;
   if (model.source == TextSource::kSingleFile) facts.words = state.lngTotalNumOccurrences;
@@ -308,13 +312,15 @@ int RunMergeCounts(const CliRequest& request, FrontEnd& frontEnd) {
       Complain(frontEnd, DecodeUtf8(runs[k].string()) + T(" holds no partial count of this program's counts."));
       return kExitRefused;
     }
-    if (k > 0 && (facts.folder != merged.folder || facts.sourcePath != merged.sourcePath || !facts.folder)) {
+    if (k > 0 && (facts.folder != merged.folder || facts.sourcePath != merged.sourcePath || !facts.folder ||
+                  facts.subfolders != merged.subfolders)) {
       Complain(frontEnd, DecodeUtf8(runs[k].string()) + T(" is a partial count of another source."));
       return kExitRefused;
     }
     if (k == 0) {
       merged.folder = facts.folder;
       merged.sourcePath = facts.sourcePath;
+      merged.subfolders = facts.subfolders;
     }
     merged.filesDone += facts.filesDone;
     merged.words += facts.words;
@@ -367,6 +373,7 @@ CountOutcome RunCompletion(const CliRequest& request, SettingsModel& model, Coun
   if (facts.folder) {
     model.source = TextSource::kFolder;
     model.txbFolder = facts.sourcePath;
+    model.chkIncludeSubfolders = facts.subfolders;
   } else {
     model.source = TextSource::kSingleFile;
     model.txbInputFile = facts.sourcePath;
