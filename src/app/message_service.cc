@@ -1,5 +1,6 @@
 #include "app/message_service.h"
 
+#include <QAbstractButton>
 #include <QMessageBox>
 
 #include "app/qt_text.h"
@@ -65,7 +66,7 @@ void Record(const MessageService::Shown& shown) {
 
 void MessageService::Show(QWidget* parent, const Text& text, const Text& title, MessageIcon icon) {
   if (Script().scripted) {
-    Record({text, title, icon, false, QuestionButtons::kYesNo, Answer::kOk});
+    Record({text, title, icon, false, QuestionButtons::kYesNo, Answer::kOk, {}});
     return;
   }
   QMessageBox box(ToQtIcon(icon), ToQString(title), ToDisplayText(text), QMessageBox::Ok, parent);
@@ -73,7 +74,7 @@ void MessageService::Show(QWidget* parent, const Text& text, const Text& title, 
 }
 
 Answer MessageService::Ask(QWidget* parent, const Text& text, const Text& title, QuestionButtons buttons,
-                           Answer defaultAnswer, MessageIcon icon) {
+                           Answer defaultAnswer, MessageIcon icon, const std::vector<Text>& captions) {
   ScriptState& state = Script();
   if (state.scripted) {
     Answer answer = defaultAnswer;
@@ -81,11 +82,16 @@ Answer MessageService::Ask(QWidget* parent, const Text& text, const Text& title,
       answer = state.answers.front();
       state.answers.pop_front();
     }
-    Record({text, title, icon, true, buttons, defaultAnswer});
+    Record({text, title, icon, true, buttons, defaultAnswer, captions});
     return answer;
   }
   QMessageBox box(ToQtIcon(icon), ToQString(title), ToDisplayText(text), ToQtButtons(buttons), parent);
   box.setDefaultButton(ToQtButton(defaultAnswer));
+  const std::vector<Answer> order = buttons == QuestionButtons::kOkCancel
+                                        ? std::vector<Answer>{Answer::kOk, Answer::kCancel}
+                                        : std::vector<Answer>{Answer::kYes, Answer::kNo, Answer::kCancel};
+  for (size_t k = 0; k < captions.size() && k < order.size(); ++k)
+    if (QAbstractButton* button = box.button(ToQtButton(order[k]))) button->setText(ToQString(captions[k]));
   switch (box.exec()) {
     case QMessageBox::Yes: return Answer::kYes;
     case QMessageBox::No: return Answer::kNo;

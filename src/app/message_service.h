@@ -17,9 +17,11 @@ class MessageService {
  public:
   // A modal message box with the text, title and icon.
   static void Show(QWidget* parent, const Text& text, const Text& title, MessageIcon icon);
-  // A modal question; Enter presses `defaultAnswer`.
+  // A modal question; Enter presses `defaultAnswer`. `captions`, when
+  // given, name the buttons in place of Yes, No and Cancel (or OK and
+  // Cancel), in that order, for a question that is a choice.
   static Answer Ask(QWidget* parent, const Text& text, const Text& title, QuestionButtons buttons,
-                    Answer defaultAnswer, MessageIcon icon);
+                    Answer defaultAnswer, MessageIcon icon, const std::vector<Text>& captions = {});
 
   // --- Test hooks ---------------------------------------------------------
   struct Shown {
@@ -28,6 +30,7 @@ class MessageService {
     bool question = false;
     QuestionButtons buttons = QuestionButtons::kYesNo;
     Answer defaultAnswer = Answer::kOk;
+    std::vector<Text> captions;  // the buttons' own captions, when the question names them
   };
   // While scripted, no box appears: messages are only recorded, and each
   // question takes the next scripted answer, or its default answer when the

@@ -22,6 +22,11 @@ void WindowWorker::Post(std::function<void()> job) {
   wake_.notify_one();
 }
 
+void WindowWorker::WaitUntilIdle() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  idle_.wait(lock, [this] { return ending_ || (!busy_ && jobs_.empty()); });
+}
+
 void WindowWorker::Run() {
   for (;;) {
     std::function<void()> job;
@@ -31,8 +36,14 @@ void WindowWorker::Run() {
       if (ending_) return;
       job = std::move(jobs_.front());
       jobs_.pop_front();
+      busy_ = true;
     }
     job();
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      busy_ = false;
+    }
+    idle_.notify_all();
   }
 }
 

@@ -1,5 +1,6 @@
 // A thread of a window's own for its long work (finding a phrase's
-// occurrences, sorting many lines), so that the window's thread only ever
+// occurrences, sorting many lines, explaining a phrase, counting a
+// reference), so that the window's thread only ever
 // processes events. Jobs run one after another in the order posted; a job
 // hands its result back to the window with a queued call.
 #pragma once
@@ -27,12 +28,18 @@ class WindowWorker {
 
   void Post(std::function<void()> job);
 
+  // Returns once every job posted so far has returned. A job that can take
+  // long must have been told to stop first: the caller's thread waits.
+  void WaitUntilIdle();
+
  private:
   void Run();
 
   std::mutex mutex_;
   std::condition_variable wake_;
+  std::condition_variable idle_;
   std::deque<std::function<void()>> jobs_;
+  bool busy_ = false;  // a job is running
   bool ending_ = false;
   std::thread thread_;
 };
