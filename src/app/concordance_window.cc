@@ -174,6 +174,9 @@ void ConcordanceWindow::CreateControls() {
   cmdSaveConcordance->setToolTip(tr("Save the lines shown as a tab-separated file"));
   cmdSavePlot = Make<QPushButton>(this, "cmdSavePlot", tr("Save plot..."));
   cmdSavePlot->setToolTip(tr("Save the dispersion plot as a PNG or SVG picture"));
+  cmdExplainConcordance = Make<QPushButton>(this, "cmdExplainConcordance", tr("Explain"));
+  cmdExplainConcordance->setToolTip(tr("Tell what became of the phrase in the last count"));
+  cmdExplainConcordance->setEnabled(false);
   cmdCloseConcordance = Make<QPushButton>(this, "cmdCloseConcordance", tr("Close"));
 
   auto* top = new QHBoxLayout;
@@ -194,6 +197,8 @@ void ConcordanceWindow::CreateControls() {
   bottom->addStretch(1);
   bottom->addWidget(cmdSavePlot);
   bottom->addSpacing(12);
+  bottom->addWidget(cmdExplainConcordance);
+  bottom->addSpacing(12);
   bottom->addWidget(cmdCloseConcordance);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
@@ -206,6 +211,9 @@ void ConcordanceWindow::CreateControls() {
   connect(cmdCopyConcordance, &QPushButton::clicked, this, [this] { CopyClicked(); });
   connect(cmdSaveConcordance, &QPushButton::clicked, this, [this] { SaveClicked(); });
   connect(cmdSavePlot, &QPushButton::clicked, this, [this] { SavePlotClicked(); });
+  connect(cmdExplainConcordance, &QPushButton::clicked, this, [this] {
+    if (explain_ && !phrase_.empty()) explain_(phrase_);
+  });
   connect(cmdCloseConcordance, &QPushButton::clicked, this, [this] { close(); });
   connect(lvwConcordance, &QTableView::activated, this, [this](const QModelIndex& index) { LineActivated(index); });
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -245,6 +253,16 @@ void ConcordanceWindow::ShowPhrase(const CountedSource& source, const Text& phra
     std::shared_ptr<const Found> result = std::move(found);
     QMetaObject::invokeMethod(this, [this, request, result] { ShowFound(request, result); }, Qt::QueuedConnection);
   });
+}
+
+void ConcordanceWindow::SetExplain(std::function<void(const Text&)> explain) {
+  explain_ = std::move(explain);
+  cmdExplainConcordance->setEnabled(explainEnabled_ && explain_);
+}
+
+void ConcordanceWindow::SetExplainEnabled(bool enabled) {
+  explainEnabled_ = enabled;
+  cmdExplainConcordance->setEnabled(explainEnabled_ && explain_);
 }
 
 void ConcordanceWindow::StopFinding() {

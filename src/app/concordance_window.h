@@ -12,6 +12,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -55,6 +56,12 @@ class ConcordanceWindow : public QWidget {
   void StopFinding();
 
   const Text& phrase() const { return phrase_; }
+
+  // "Explain" hands the window's phrase to `explain` (the main window's
+  // explain window); it can be clicked while `enabled`, that is while the
+  // main window's results are those the phrase was found in.
+  void SetExplain(std::function<void(const Text&)> explain);
+  void SetExplainEnabled(bool enabled);
   // What the last search found (null before its result is shown).
   const PhraseOccurrences* occurrences() const { return found_.get(); }
 
@@ -88,6 +95,8 @@ class ConcordanceWindow : public QWidget {
   std::shared_ptr<const PhraseOccurrences> found_;
   Dispersion dispersion_;
   std::vector<QString> fileNames_;
+  std::function<void(const Text&)> explain_;
+  bool explainEnabled_ = false;
 
   ConcordanceModel* model_ = nullptr;
   QLabel* lblConcordanceStatus = nullptr;
@@ -105,6 +114,7 @@ class ConcordanceWindow : public QWidget {
   QComboBox* cboConcordanceEncoding = nullptr;
   QPushButton* cmdSaveConcordance = nullptr;
   QPushButton* cmdSavePlot = nullptr;
+  QPushButton* cmdExplainConcordance = nullptr;
   QPushButton* cmdCloseConcordance = nullptr;
 
   // Last, so that it is destroyed (and its thread joined) first.

@@ -153,10 +153,14 @@ void MainWindow::ConcealNumWords(bool showLink) {
 // Runs core work so that the window keeps processing events, then shows what
 // the core changed. A close of the window during the work is carried out
 // once the work has ended.
+// Core work may change the count that an explanation or a comparison
+// reads: they wait for it.
 bool MainWindow::RunCore(const std::function<void()>& work, bool userInput) {
+  HoldResultsWork(true);
   bool ran = frontEnd_.Run(work, userInput);
   if (ran) PullFromSession();
   if (quitPending_ && !frontEnd_.Running()) QuitCommand();
+  ReleaseResultsWork();
   return ran;
 }
 
@@ -311,6 +315,9 @@ void MainWindow::WireHandlers() {
   connect(cmdCountPhrases, &QPushButton::clicked, this, [this] { CountPhrasesClicked(); });
   connect(cmdConcordance, &QPushButton::clicked, this, [this] { ConcordanceClicked(); });
   connect(cmdCharts, &QPushButton::clicked, this, [this] { ChartsClicked(); });
+  connect(cmdExplain, &QPushButton::clicked, this, [this] { ExplainClicked(); });
+  connect(cmdCompareReference, &QPushButton::clicked, this, [this] { CompareReferenceClicked(); });
+  connect(chkShowAbsorbed, &QCheckBox::clicked, this, [this] { ShowAbsorbedClicked(); });
   connect(cmdSetParameters, &QPushButton::clicked, this, [this] {
     settingsWindow_->Open();
   });

@@ -19,6 +19,7 @@
 #include <optional>
 
 #include "analysis/phrase_occurrences.h"
+#include "app/explain_window.h"
 #include "app/qt_front_end.h"
 #include "app/settings_window_host.h"
 #include "app/text_input_service.h"
@@ -45,6 +46,7 @@ namespace quenlark::app {
 class ChartsWindow;
 class ConcordanceWindow;
 class HelpWindow;
+class KeyPhrasesWindow;
 class SettingsWindow;
 
 // What the command line asks the window to open with, applied once start-up
@@ -90,6 +92,8 @@ class MainWindow : public QWidget, public SettingsWindowHost {
   // The windows of the last count's results, while open.
   ConcordanceWindow* concordanceWindow() const;
   ChartsWindow* chartsWindow() const;
+  ExplainWindow* explainWindow() const;
+  KeyPhrasesWindow* keyPhrasesWindow() const;
 
   // --- What the settings window asks of the main window -------------------
   QWidget* mainWindow() override { return this; }
@@ -139,6 +143,7 @@ class MainWindow : public QWidget, public SettingsWindowHost {
   void PlaceWindowAtStartUp();
   void RestoreSavedPlacement();
   void SavePlacement();
+  static QString WindowSettingsFile();
   void ApplyStartSource(const StartSource& startSource);
   void FirstWordsToIgnoreQuestion();
 
@@ -194,17 +199,44 @@ class MainWindow : public QWidget, public SettingsWindowHost {
   void SetFormatCheckBoxes();
   void SetListControlsEnabled(bool on);
   void Relist();
+  // The settings record into the session's parts (ApplySettingsToSession),
+  // once no explanation reads the engine's settings.
+  void ApplySettings();
   void HelpClicked();
   void SaveStateClicked();
 
   // The windows of a count's results (main_window_results.cc): the
-  // concordance of the phrase on a line of the output box, and the charts.
+  // concordance of the phrase on a line of the output box, the charts, the
+  // explanation of a phrase and the key phrases against a reference.
   void ConcordanceClicked();
   bool OpenConcordanceAt(const QTextCursor& cursor);
+  // The listed phrase on the cursor's line, as the listing wrote it; empty
+  // when the line shows none.
+  Text PhraseAtCursor(const QTextCursor& cursor) const;
   void ChartsClicked();
+  void ExplainClicked();
+  void OpenExplainWindow(const Text& phrase);
+  std::optional<ExplainSource> ExplainSourceNow() const;
+  void CompareReferenceClicked();
+  const CountEngine* ComparisonTargetNow() const;
   void SetResultsListed(bool listed);
   void EnableResultsButtons();
   void CloseResultsWindows();
+  // While held, no explanation or comparison reads the count: the main
+  // window's own work may change it. A running one is stopped and waited
+  // for, and started again when the last hold is released. `comparisonToo`:
+  // the count's table and figures change, which a comparison reads, not only
+  // the settings record, which only an explanation reads.
+  void HoldResultsWork(bool comparisonToo);
+  void ReleaseResultsWork();
+  // After the report was listed into the box, or was to be: what the list
+  // shown was filtered by, and the absorbed phrases after it
+  // (main_window_absorbed.cc). `boxBefore` is the box's text before.
+  void AfterListing(const Text& boxBefore, bool filtered);
+  void ShowAbsorbedClicked();
+  void AppendAbsorbedPhrases();
+  void RemoveAbsorbedPhrases();
+  void RestoreShowAbsorbed();
 
   std::filesystem::path programFolder_;
   MessageCatalogue catalogue_;
@@ -303,15 +335,31 @@ class MainWindow : public QWidget, public SettingsWindowHost {
 
   // The source and settings of the last completed count, taken as it
   // completed: the boxes may change afterwards, the results stay.
-  std::optional<CountedSource> countedSource_;
+  std::shared_ptr<const CountedSource> countedSource_;
+  // The words-to-ignore file the count's words were read from (empty when
+  // none), which an explanation names.
+  Text countedWordsFile_;
+  // What the list shown was filtered by; null when it was not.
+  std::shared_ptr<const ResultFilter> listedFilter_;
+  FilterMode listedFilterMode_ = FilterMode::kAllWords;
+  // The box as the absorbed phrases left it, and where they begin: while
+  // the box still holds that text, they follow its report.
+  Text boxWithAbsorbed_;
+  int32_t absorbedFrom_ = -1;
+  int resultsHolds_ = 0;
   // The output box lists the results of a completed count: the phrase
   // table holds them and the box's lines name them.
   bool resultsListed_ = false;
   QPushButton* cmdConcordance = nullptr;
   QPushButton* cmdCharts = nullptr;
+  QPushButton* cmdExplain = nullptr;
+  QPushButton* cmdCompareReference = nullptr;
+  QCheckBox* chkShowAbsorbed = nullptr;
   // Deleted when closed, or when a new count starts.
   QPointer<ConcordanceWindow> concordanceWindow_;
   QPointer<ChartsWindow> chartsWindow_;
+  QPointer<ExplainWindow> explainWindow_;
+  QPointer<KeyPhrasesWindow> keyPhrasesWindow_;
 
   SettingsWindow* settingsWindow_ = nullptr;  // frmParams, created once and never destroyed before the window
   HelpWindow* helpWindow_ = nullptr;

@@ -48,6 +48,9 @@ void MainWindow::CountPhrasesClicked() {
   // listed; any other count lists new ones, or none.
   const Text boxBefore = session_->engine.output.text();
   const bool listedBefore = resultsListed_;
+  // A count with words in the filter box lists only the phrases that hold
+  // them.
+  const bool filtered = !TrimBlanks(runModel->txbFilterWords).empty();
   resultsListed_ = false;
   CountOutcome outcome = CountOutcome::kRefused;
   RunCore([this, runModel, &clipboardText, &hooks, &outcome] {
@@ -56,11 +59,13 @@ void MainWindow::CountPhrasesClicked() {
   if (quitting_) return;
   const RunState& state = session_->engine.state;
   if (outcome == CountOutcome::kCompleted && !state.blnListingAfterStop) {
-    countedSource_ = CountedSourceOf(*session_);
+    countedSource_ = std::make_shared<const CountedSource>(CountedSourceOf(*session_));
+    countedWordsFile_ = session_->wordsToIgnore.loadedWordsFile();
     SetResultsListed(state.lngNumWordsIncluded > 0);
   } else {
     SetResultsListed(listedBefore && session_->engine.output.text() == boxBefore);
   }
+  AfterListing(boxBefore, filtered);
   if (selectSingleFile) {
     optInFile->setChecked(true);
     SourceClicked(TextSource::kSingleFile);
@@ -208,6 +213,7 @@ void MainWindow::SetFormatCheckBoxes() {
 void MainWindow::SetListControlsEnabled(bool on) {
   cboDisplayFormat->setEnabled(on);
   cboWordOrder->setEnabled(on);
+  chkShowAbsorbed->setEnabled(on);
   if (!on) {
     chkDisplayRelativeFrequency->setEnabled(false);
     chkSortByNumberOfFiles->setEnabled(false);
@@ -223,23 +229,36 @@ void MainWindow::DisplayControlChanged(bool formatOrOrder) {
   Relist();
 }
 
+// A relisting is never filtered.
 void MainWindow::Relist() {
   if (!blnStartUpCompleted_ || frontEnd_.Running()) return;
+  HoldResultsWork(true);
   ReadControls();
-  ApplySettingsToSession(model_, *session_);
+  ApplySettings();
+  const Text boxBefore = session_->engine.output.text();
   RunCore([this] { session_->listing.Relist(); }, false);
+  AfterListing(boxBefore, false);
   SetFormatCheckBoxes();
   SetTheFocus();
+  ReleaseResultsWork();
+}
+
+void MainWindow::ApplySettings() {
+  HoldResultsWork(false);
+  ApplySettingsToSession(model_, *session_);
+  ReleaseResultsWork();
 }
 
 void MainWindow::SortByNumberOfFilesClicked() {
   if (blnRestoring_ || frontEnd_.Running()) return;
+  HoldResultsWork(true);
   ReadControls();
-  ApplySettingsToSession(model_, *session_);
+  ApplySettings();
   // The chain's order follows the box; the results are listed in it again.
   if (session_->engine.state.blnWordsGot || session_->engine.state.blnListingAfterStop)
     RunCore([this] { session_->engine.BuildFrequencyChain(); }, false);
   Relist();
+  ReleaseResultsWork();
 }
 
 void MainWindow::FileListClicked() {
@@ -268,10 +287,14 @@ void MainWindow::FilterLostFocus() {
 
 void MainWindow::FilterResultsClicked() {
   if (!blnStartUpCompleted_ || frontEnd_.Running()) return;
+  HoldResultsWork(true);
   FilterLostFocus();
   ReadControls();
-  ApplySettingsToSession(model_, *session_);
+  ApplySettings();
+  const Text boxBefore = session_->engine.output.text();
   RunCore([this] { session_->listing.FilterResults(); }, false);
+  AfterListing(boxBefore, true);
+  ReleaseResultsWork();
 }
 
 void MainWindow::ClearFilterClicked() {

@@ -37,7 +37,9 @@ constexpr int kClearButtonWidth = 800;
 // The output box and the columns beside it.
 constexpr int kOutputTop = 2400;
 constexpr int kOutputLeft = 3240;
-constexpr int kOutputWidth = 6000;
+// Wide enough for the report's summary lines, and above the box's right end
+// for the buttons to a count's results.
+constexpr int kOutputWidth = 7700;
 constexpr int kOutputHeight = 4680;
 constexpr int kLeftColumnWidth = 3000;
 constexpr int kRightColumnWidth = 4800;
@@ -91,14 +93,17 @@ void MainWindow::CreateControls() {
   txbOutput->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   txbOutput->setLineWrapMode(QPlainTextEdit::NoWrap);
   txbOutput->setUndoRedoEnabled(false);
-  // The ways from a listed phrase to where it occurs, and to the charts of
-  // the whole count.
+  // The ways from a listed phrase to where it occurs and to what became of
+  // a phrase, and to the charts and the key phrases of the whole count.
   cmdConcordance = Make<QPushButton>(this, "cmdConcordance", tr("Concordance"));
   cmdConcordance->setToolTip(tr("Where the phrase on the caret's line occurs (or double-click the line)"));
   cmdCharts = Make<QPushButton>(this, "cmdCharts", tr("Charts"));
   cmdCharts->setToolTip(tr("Charts of the listed phrases"));
-  cmdConcordance->setEnabled(false);
-  cmdCharts->setEnabled(false);
+  cmdExplain = Make<QPushButton>(this, "cmdExplain", tr("Explain..."));
+  cmdExplain->setToolTip(tr("Why a phrase is or is not in the list: the phrase on the caret's line, or one you type"));
+  cmdCompareReference = Make<QPushButton>(this, "cmdCompareReference", tr("Compare with reference..."));
+  cmdCompareReference->setToolTip(tr("The key phrases of the list against a reference file or folder"));
+  for (QPushButton* button : {cmdConcordance, cmdCharts, cmdExplain, cmdCompareReference}) button->setEnabled(false);
 
   // Left column.
   fraSource = Make<QFrame>(this, "fraSource");
@@ -189,6 +194,9 @@ void MainWindow::CreateControls() {
                                                 tr("Display relative frequency instead of absolute frequency"));
   chkSortByNumberOfFiles = Make<QCheckBox>(this, "chkSortByNumberOfFiles", tr("Sort by number of files instead of frequency"));
   chkFileList = Make<QCheckBox>(this, "chkFileList", tr("Set display format to #10"));
+  chkShowAbsorbed = Make<QCheckBox>(this, "chkShowAbsorbed", tr("Show absorbed phrases"));
+  chkShowAbsorbed->setToolTip(
+      tr("After the report, list each phrase dropped as a part of a longer phrase of the same frequency"));
 
   Timer1 = new QTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -199,7 +207,7 @@ void MainWindow::CreateControls() {
 
   rightColumn_ = {fraPhraseLength, fraExcludePhrases, lblWordsToIgnoreNotice, fraFilterResults, lblDisplayFormat,
                   cboDisplayFormat, lblWordOrder, cboWordOrder, chkDisplayRelativeFrequency, chkSortByNumberOfFiles,
-                  chkFileList};
+                  chkShowAbsorbed, chkFileList};
 }
 
 void MainWindow::Place(QWidget* widget, int left, int top, int width, int height) {
@@ -241,19 +249,24 @@ void MainWindow::ArrangeControls() {
   Place(lblXMLsize, kPathBoxLeft + 3100, kRowFolder + 60, 3000, 280);
   Place(lblScanOnlyFiles, kLeftMargin, kRowPatterns + 60, kLeftColumnWidth, 280);
   Place(txbFileFilepathSpecifications[0], kOutputLeft, kRowPatterns + 20, 3400, kRowHeight);
-  Place(cmdListFiles, kOutputLeft + 3500, kRowPatterns, 2500, kButtonHeight);
+  Place(cmdListFiles, kOutputLeft + 3500, kRowPatterns, 2100, kButtonHeight);
   Place(lblExcludeFilepaths, kLeftMargin, kRowExcluded + 60, kLeftColumnWidth, 280);
   Place(txbFileFilepathSpecifications[1], kOutputLeft, kRowExcluded + 20, 3400, kRowHeight);
   Place(cmdFile[1], kLeftMargin, kRowOutputFile, kRowButtonWidth, kButtonHeight);
-  Place(txbFile[1], kPathBoxLeft, kRowOutputFile + 20, 5000, kRowHeight);
-  Place(cmdClearFile[1], kPathBoxLeft + 5100, kRowOutputFile, kClearButtonWidth, kButtonHeight);
-  Place(chkDisableOutputToFile, kPathBoxLeft + 6000, kRowOutputFile + 40, 1400, 300);
+  const int outputFileWidth = kOutputWidth - 1000;
+  Place(txbFile[1], kPathBoxLeft, kRowOutputFile + 20, outputFileWidth, kRowHeight);
+  Place(cmdClearFile[1], kPathBoxLeft + outputFileWidth + 100, kRowOutputFile, kClearButtonWidth, kButtonHeight);
+  Place(chkDisableOutputToFile, kPathBoxLeft + outputFileWidth + 1000, kRowOutputFile + 40, 1400, 300);
 
   Place(txbOutput, kOutputLeft, kOutputTop, kOutputWidth, kOutputHeight);
-  // Over the box's right end, under "List files to be scanned": a place no
-  // source's controls take.
-  Place(cmdConcordance, kOutputLeft + 3500, kRowExcluded, 1400, kButtonHeight);
-  Place(cmdCharts, kOutputLeft + 5000, kRowExcluded, kOutputWidth - 5000, kButtonHeight);
+  // Over the box's right end, in two rows: right of the pattern boxes,
+  // which only the folder source shows, "Compare with reference..." under
+  // "List files to be scanned", and beside them "Explain..." and "Charts"
+  // over "Concordance".
+  Place(cmdExplain, kOutputLeft + 5700, kRowPatterns, 1050, kButtonHeight);
+  Place(cmdCharts, kOutputLeft + 6850, kRowPatterns, kOutputWidth - 6850, kButtonHeight);
+  Place(cmdCompareReference, kOutputLeft + 3500, kRowExcluded, 2300, kButtonHeight);
+  Place(cmdConcordance, kOutputLeft + 5900, kRowExcluded, kOutputWidth - 5900, kButtonHeight);
 
   // 1. The source frame beside the output box.
   Place(fraSource, kLeftMargin, TwipsOf(txbOutput).top() + 40, kLeftColumnWidth, 1150);
@@ -312,7 +325,10 @@ void MainWindow::ArrangeControls() {
   Place(cboWordOrder, rightLeft + 950, 5940, kRightColumnWidth - 950, 340);
   Place(chkDisplayRelativeFrequency, rightLeft, 6380, kRightColumnWidth, 300);
   Place(chkSortByNumberOfFiles, rightLeft, 6740, kRightColumnWidth, 300);
-  Place(chkFileList, rightLeft, 7080, kRightColumnWidth, 300);
+  // The files format's box shows with the folder source only, to the right
+  // of the absorbed phrases' box.
+  Place(chkShowAbsorbed, rightLeft, 7080, 2300, 300);
+  Place(chkFileList, rightLeft + 2400, 7080, kRightColumnWidth - 2400, 300);
 
   // 7. The window's height follows the column.
   ResizeTwips(rightLeft + kRightColumnWidth + 120, TwipsOf(chkSortByNumberOfFiles).top() + 1000);

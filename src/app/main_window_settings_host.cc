@@ -41,7 +41,7 @@ void MainWindow::SettingsLoaded() {
   SourceBoxes& boxes = session_->sources.boxes;
   boxes.rememberedFolderName = model_.txbFolder;
   boxes.rememberedFileName = model_.txbInputFile;
-  ApplySettingsToSession(model_, *session_);
+  ApplySettings();
   OutputFileRow& row = session_->listing.settings.outputFile;
   row.UpdateDisableBox();
   model_.chkDisableOutputToFile = row.chkDisableOutputToFile;

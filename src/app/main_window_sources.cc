@@ -33,7 +33,7 @@ void MainWindow::SourceClicked(TextSource source) {
   if (frontEnd_.Running()) return;
   ReadControls();
   model_.source = source;
-  ApplySettingsToSession(model_, *session_);
+  ApplySettings();
   session_->sources.SelectSource(SourceKindOf(source));
   model_.txbInputFile = session_->sources.boxes.inputFile;
   model_.txbFolder = session_->sources.boxes.folder;
@@ -135,7 +135,7 @@ void MainWindow::SelectFile(const Text& path) {
     SourceClicked(TextSource::kSingleFile);
   }
   ReadControls();
-  ApplySettingsToSession(model_, *session_);
+  ApplySettings();
   session_->sources.InputFileChosen(path);
   model_.txbInputFile = session_->sources.boxes.inputFile;
   ShowModel();
@@ -148,7 +148,7 @@ void MainWindow::SelectFolder(const Text& path) {
     SourceClicked(TextSource::kFolder);
   }
   ReadControls();
-  ApplySettingsToSession(model_, *session_);
+  ApplySettings();
   session_->sources.FolderChosen(path);
   OutputFileRow& row = session_->listing.settings.outputFile;
   row.chkDisableOutputToFile = session_->sources.boxes.disableOutputToFile;
@@ -205,7 +205,7 @@ void MainWindow::ClearFileClicked(int index) {
 void MainWindow::FileBoxLostFocus(int index) {
   if (blnRestoring_ || frontEnd_.Running() || !txbFile[index]->isEnabled()) return;
   ReadControls();
-  ApplySettingsToSession(model_, *session_);
+  ApplySettings();
   if (index == 0) {
     session_->sources.InputBoxLostFocus();
   } else {
@@ -225,7 +225,7 @@ void MainWindow::FolderClicked() {
 void MainWindow::FolderBoxLostFocus() {
   if (blnRestoring_ || frontEnd_.Running() || !txbFolder->isEnabled()) return;
   ReadControls();
-  ApplySettingsToSession(model_, *session_);
+  ApplySettings();
   session_->sources.FolderBoxLostFocus();
   model_.txbFolder = session_->sources.boxes.folder;
   ShowModel();
@@ -248,7 +248,7 @@ void MainWindow::PatternBoxLostFocus(int index) {
 void MainWindow::ListFilesClicked() {
   if (frontEnd_.Running()) return;
   ReadControls();
-  ApplySettingsToSession(model_, *session_);
+  ApplySettings();
   // The box lists files now, not phrases.
   SetResultsListed(false);
   EnableDisableButtons(false);
@@ -263,9 +263,14 @@ void MainWindow::ListFilesClicked() {
 void MainWindow::DisableOutputToFileClicked() {
   if (frontEnd_.Running()) return;
   bool ticked = chkDisableOutputToFile->isChecked();
+  HoldResultsWork(true);
   ReadControls();
-  ApplySettingsToSession(model_, *session_);
+  ApplySettings();
+  // Unticking may list the results again, unfiltered, to write the file.
+  const Text boxBefore = session_->engine.output.text();
   RunCore([this, ticked] { session_->listing.DisableOutputToFileClicked(ticked); }, false);
+  AfterListing(boxBefore, false);
+  ReleaseResultsWork();
   SetTheFocus();
 }
 

@@ -56,6 +56,7 @@ bool MainWindow::StartUp(const StartSource& startSource) {
   PrepareWindow();
   EnableDisableButtons(true);
   Initialize();
+  RestoreShowAbsorbed();
   setWindowTitle(ToQString(Catalogue(1)));
   // 8.
   optInFile->setChecked(true);
@@ -241,18 +242,16 @@ void MainWindow::PlaceWindowAtStartUp() {
   move(available.left() + TwipsToPixels(kWindowLeftAtFirstStart, this), available.top() + std::max(0, top));
 }
 
-namespace {
-
-QString PlacementFile() {
+// Beside the state file: what the window keeps of itself, apart from the
+// settings (its place, and whether it lists the absorbed phrases).
+QString MainWindow::WindowSettingsFile() {
   Text state = StateFilePath();
   return ToQString(GetFolderPart(state)) + QStringLiteral("/window.ini");
 }
 
-}  // namespace
-
 // Where the window was closed last, on that screen, and never off screen.
 void MainWindow::RestoreSavedPlacement() {
-  QSettings saved(PlacementFile(), QSettings::IniFormat);
+  QSettings saved(WindowSettingsFile(), QSettings::IniFormat);
   if (!saved.contains(QStringLiteral("main/position"))) return;
   QPoint position = saved.value(QStringLiteral("main/position")).toPoint();
   QString screenName = saved.value(QStringLiteral("main/screen")).toString();
@@ -268,7 +267,7 @@ void MainWindow::RestoreSavedPlacement() {
 }
 
 void MainWindow::SavePlacement() {
-  QSettings saved(PlacementFile(), QSettings::IniFormat);
+  QSettings saved(WindowSettingsFile(), QSettings::IniFormat);
   saved.setValue(QStringLiteral("main/position"), pos());
   if (screen()) saved.setValue(QStringLiteral("main/screen"), screen()->name());
 }

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
 #include <filesystem>
 #include <memory>
 
@@ -36,7 +37,13 @@ namespace {
 // The controls of the right-hand column that move with the output box.
 const char* const kRightColumn[] = {"fraPhraseLength",  "fraExcludePhrases",    "lblWordsToIgnoreNotice",
                                     "lblDisplayFormat", "cboDisplayFormat",     "lblWordOrder",
-                                    "cboWordOrder",     "chkDisplayRelativeFrequency", "chkSortByNumberOfFiles"};
+                                    "cboWordOrder",     "chkDisplayRelativeFrequency", "chkSortByNumberOfFiles",
+                                    "chkShowAbsorbed",  "chkFileList"};
+
+// The buttons to a count's results, over the output box's right end, and
+// the absorbed phrases' box among the display options.
+const char* const kResultsControls[] = {"cmdExplain", "cmdCharts", "cmdCompareReference", "cmdConcordance",
+                                        "chkShowAbsorbed"};
 
 QWidget* Control(const QWidget& window, const char* name) {
   return window.findChild<QWidget*>(QString::fromLatin1(name));
@@ -184,7 +191,8 @@ class MainWindowLayoutTest : public QObject {
     for (const char* name : {"txbOutput", "fraSource", "lblSelectSource", "optOnClipboard", "optInFile", "optFolder",
                              "cmdSetParameters", "cmdCountPhrases", "Frame4", "cmdCopyOutput", "cmdQuit",
                              "fraPhraseLength", "cboPhraseLength_0", "chkSortByNumberOfFiles", "txbFile_0",
-                             "cmdClearFile_0", "fraFilterResults", "cmdConcordance", "cmdCharts"})
+                             "cmdClearFile_0", "fraFilterResults", "cmdConcordance", "cmdCharts", "cmdExplain",
+                             "cmdCompareReference", "chkShowAbsorbed"})
       VerifyShownAtTwips(name);
 
     // Nothing shown at start-up is cut off by the window's edges.
@@ -285,29 +293,41 @@ class MainWindowLayoutTest : public QObject {
     QCOMPARE(Twips("txbOutput").width(), output.width() + std::max(0, gained));
   }
 
-  // The buttons to a count's results lie over the output box's right end,
-  // clear of every control shown with any source, at start-up and widened.
-  void theResultsButtonsOverlapNothing_data() { AddScreenRows(); }
-  void theResultsButtonsOverlapNothing() {
+  // The buttons to a count's results lie in two rows over the output box's
+  // right end, and the absorbed phrases' box among the display options
+  // (beside the files format's box of the folder source): their captions
+  // are whole, and they overlap no control shown with any source, at
+  // start-up and widened.
+  void theResultsControlsOverlapNothing_data() { AddScreenRows(); }
+  void theResultsControlsOverlapNothing() {
     if (!Start()) QSKIP("needs the test's own offscreen screens");
     const QRect output = Twips("txbOutput");
-    const QRect concordance = Twips("cmdConcordance");
-    const QRect charts = Twips("cmdCharts");
-    QCOMPARE(charts.right(), output.right());
-    QVERIFY(concordance.right() < charts.left());
-    QVERIFY(charts.bottom() < output.top());
+    for (const char* name : {"cmdExplain", "cmdCharts", "cmdCompareReference", "cmdConcordance"}) {
+      QVERIFY2(Twips(name).right() <= output.right(), name);
+      QVERIFY2(Twips(name).bottom() < output.top(), name);
+    }
+    QCOMPARE(Twips("cmdCharts").right(), output.right());
+    QCOMPARE(Twips("cmdConcordance").right(), output.right());
+    for (const char* name : kResultsControls) {
+      auto* button = qobject_cast<QAbstractButton*>(Control(*window_, name));
+      const int margin = 2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin);
+      const int needed = qobject_cast<QCheckBox*>(button) ? button->sizeHint().width()
+                                                          : button->fontMetrics().horizontalAdvance(button->text()) + margin;
+      QVERIFY2(needed <= button->width(), qPrintable(QStringLiteral("%1 needs %2 px, has %3")
+                                                          .arg(QString::fromLatin1(name)).arg(needed).arg(button->width())));
+    }
     for (int widenBy : {0, 300}) {
       if (widenBy > 0 && !RoomToWiden(widenBy)) continue;
       ResizeAndSettle(Pixels(window_->startUpWidth()) + widenBy, window_->height());
       for (const char* source : {"optOnClipboard", "optInFile", "optFolder"}) {
         QTest::mouseClick(Control(*window_, source), Qt::LeftButton);
-        for (const char* name : {"cmdConcordance", "cmdCharts"}) {
+        for (const char* name : kResultsControls) {
           VerifyShownAtTwips(name);
-          const QWidget* button = Control(*window_, name);
-          QVERIFY(button->isVisible());
-          const QRect shown = button->geometry();
+          const QWidget* control = Control(*window_, name);
+          QVERIFY(control->isVisible());
+          const QRect shown = control->geometry();
           for (QWidget* other : window_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-            if (other == button || !other->isVisible() || other->isWindow()) continue;
+            if (other == control || !other->isVisible() || other->isWindow()) continue;
             QVERIFY2(!shown.intersects(other->geometry()), qPrintable(QStringLiteral("%1 overlaps %2 with %3")
                                                            .arg(QString::fromLatin1(name), other->objectName(),
                                                                 QString::fromLatin1(source))));
