@@ -39,8 +39,8 @@ void MainWindow::EnableDisableButtons(bool on) {
         static_cast<QWidget*>(txbFileFilepathSpecifications[1]), static_cast<QWidget*>(cmdListFiles),
         static_cast<QWidget*>(cmdCountPhrases), static_cast<QWidget*>(cmdSaveState)})
     widget->setEnabled(on);
-  cmdConcordance->setEnabled(on && resultsListed_);
-  cmdCharts->setEnabled(on && resultsListed_);
+  for (QPushButton* button : {cmdConcordance, cmdCharts, cmdExplain, cmdCompareReference})
+    button->setEnabled(on && resultsListed_);
   // No setting can change while a count runs.
   settingsWindow_->EnableDisableControls(on);
 }
