@@ -13,10 +13,12 @@ _quenlark_cli() {
     --ignore-no-letter --keep-no-letter --ignore-repetitions --keep-repetitions
     --subfolders --no-subfolders --include --exclude --concordance --context
     --dispersion --plot --explain --show-absorbed --reference --reference-folder
-    --keyness-threshold --keyness-min-freq"
+    --keyness-threshold --keyness-min-freq --partial-counts --files-from
+    --merge-counts --complete --list-files"
 
   case $prev in
-    --settings | --save-settings | --clipboard | --words-file | --output | --reference)
+    --settings | --save-settings | --clipboard | --words-file | --output | --reference | \
+      --partial-counts | --files-from | --merge-counts | --complete)
       _filedir
       return ;;
     --folder | --reference-folder)
