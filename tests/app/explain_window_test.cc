@@ -91,7 +91,7 @@ class ExplainWindowTest : public QObject {
 
   // The long text counted, its explain window open with nothing explained.
   std::unique_ptr<MainWindow> CountedLongText(const ScratchDir& dir) {
-    const auto text = dir.Write("long.txt", LongText(300000));
+    const auto text = dir.Write("long.txt", LongText(600000));
     auto window = StartMainWindow();
     if (!window) return nullptr;
     ChooseInDialog(*window, "cmdFile_0", Q(text));
