@@ -3,8 +3,10 @@
 # server: the main window after a count of the sample text, the settings
 # window with the English common words and a few extra words, and after a
 # count of phrases of 2 to 4 words in three texts of the Brown corpus, the
-# concordance window of "the jury" with its dispersion plot and the charts
-# window. They are written to docs/screenshots/<window>-<dpi>dpi.png.
+# concordance window of "the jury" with its dispersion plot, the charts
+# window and the explanation of "a matter of", and the key phrases of the
+# press text against the adventure text. They are written to
+# docs/screenshots/<window>-<dpi>dpi.png.
 # The build folder is QUENLARK_BUILD_DIR, or build.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -34,5 +36,9 @@ for dpi in 96 192; do
   shoot "$dpi" "$build/bin/quenlark_results_screenshot" concordance "$scratch/brown" "the jury" \
     "$shots/concordance-window-${dpi}dpi.png"
   shoot "$dpi" "$build/bin/quenlark_results_screenshot" charts "$scratch/brown" "$shots/charts-window-${dpi}dpi.png"
-  for window in main settings concordance charts; do echo "$shots/$window-window-${dpi}dpi.png"; done
+  shoot "$dpi" "$build/bin/quenlark_results_screenshot" explain "$scratch/brown" "a matter of" \
+    "$shots/explain-window-${dpi}dpi.png"
+  shoot "$dpi" "$build/bin/quenlark_results_screenshot" keyphrases "$scratch/brown/brown_ca01.txt" \
+    "$scratch/brown/brown_cn07.txt" "$shots/key-phrases-window-${dpi}dpi.png"
+  for window in main settings concordance charts explain key-phrases; do echo "$shots/$window-window-${dpi}dpi.png"; done
 done
