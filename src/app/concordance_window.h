@@ -3,7 +3,8 @@
 // context aligned against the phrase, the phrase highlighted, the right
 // context, the file and the line), sorted by the words around the phrase,
 // narrowed to one file, copied or saved as tab-separated text; under the
-// lines the phrase's dispersion plot, saved as PNG or SVG.
+// lines the phrase's dispersion plot, saved as PNG or SVG. "Explain" opens
+// the main window's explanation of the phrase.
 //
 // Finding the occurrences and sorting many lines run on the window's own
 // worker thread over a copy of the counted source, so that neither this

@@ -44,7 +44,7 @@ ExplainWindow::~ExplainWindow() {
 }
 
 void ExplainWindow::CreateControls() {
-  lblExplainPhrase = Make<QLabel>(this, "lblExplainPhrase", tr("&Phrase:"));
+  lblExplainPhrase = Make<QLabel>(this, "lblExplainPhrase", tr("Phrase:"));
   txbExplainPhrase = Make<QLineEdit>(this, "txbExplainPhrase");
   txbExplainPhrase->setAccessibleName(tr("Phrase"));
   lblExplainPhrase->setBuddy(txbExplainPhrase);

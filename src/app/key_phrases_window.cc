@@ -102,13 +102,13 @@ void KeyPhrasesWindow::CreateControls() {
     header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
   header->setResizeContentsPrecision(200);
 
-  lblKeynessThreshold = Make<QLabel>(this, "lblKeynessThreshold", tr("&G2 at least:"));
+  lblKeynessThreshold = Make<QLabel>(this, "lblKeynessThreshold", tr("G2 at least:"));
   txbKeynessThreshold = Make<QLineEdit>(this, "txbKeynessThreshold");
   txbKeynessThreshold->setAccessibleName(tr("G2 at least"));
   txbKeynessThreshold->setToolTip(tr("3.84 is significant at p < 0.05, 6.63 at p < 0.01, 10.83 at p < 0.001"));
   txbKeynessThreshold->setText(ThresholdText(kDefaultKeynessThreshold));
   lblKeynessThreshold->setBuddy(txbKeynessThreshold);
-  lblKeynessMinFreq = Make<QLabel>(this, "lblKeynessMinFreq", tr("&Minimum frequency:"));
+  lblKeynessMinFreq = Make<QLabel>(this, "lblKeynessMinFreq", tr("Minimum frequency:"));
   txbKeynessMinFreq = Make<QLineEdit>(this, "txbKeynessMinFreq");
   txbKeynessMinFreq->setAccessibleName(tr("Minimum frequency"));
   txbKeynessMinFreq->setToolTip(tr("The fewest times a phrase occurs in the target"));

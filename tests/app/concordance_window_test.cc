@@ -238,18 +238,7 @@ class ConcordanceWindowTest : public QObject {
     for (QWidget* results : {static_cast<QWidget*>(window->concordanceWindow()),
                              static_cast<QWidget*>(window->chartsWindow())}) {
       QVERIFY(results);
-      for (QWidget* control : results->findChildren<QWidget*>()) {
-        // The parts Qt makes inside its controls have no names, or names of Qt's.
-        if (control->objectName().isEmpty() || control->objectName().startsWith(QStringLiteral("qt_"))) continue;
-        if (auto* label = qobject_cast<QLabel*>(control); label && label->text().endsWith(QLatin1Char(':'))) {
-          QVERIFY2(label->buddy(), qPrintable(control->objectName()));
-          QCOMPARE(label->buddy()->accessibleName() + QLatin1Char(':'), label->text());
-          continue;
-        }
-        const auto* button = qobject_cast<QAbstractButton*>(control);
-        QVERIFY2(!control->accessibleName().isEmpty() || (button && !button->text().isEmpty()),
-                 qPrintable(control->objectName()));
-      }
+      QCOMPARE(UnnamedControls(*results), QStringList());
     }
   }
 

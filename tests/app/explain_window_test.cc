@@ -131,6 +131,9 @@ class ExplainWindowTest : public QObject {
     QVERIFY(explain);
     QVERIFY(explain->isVisible());
     QCOMPARE(explain->windowTitle(), QStringLiteral("Explain a phrase"));
+    // Assistive technology finds every control by its caption, its label or
+    // its accessible name.
+    QCOMPARE(UnnamedControls(*explain), QStringList());
     QVERIFY(Control<QLineEdit>(*explain, "txbExplainPhrase")->text().isEmpty());
     QVERIFY(Explanation(*explain).isEmpty());
     QVERIFY(!explain->explanation());

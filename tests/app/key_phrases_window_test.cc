@@ -178,6 +178,7 @@ class KeyPhrasesWindowTest : public QObject {
 
     QVERIFY(keys->isVisible());
     QCOMPARE(keys->windowTitle(), QStringLiteral("Key phrases"));
+    QCOMPARE(UnnamedControls(*keys), QStringList());
     QCOMPARE(Control<QLabel>(*keys, "lblKeyPhrasesWords")->text(),
              QStringLiteral("Words counted: 82 in the target, 70 in the reference (%1).").arg(Q(reference_)));
     QCOMPARE(Control<QLabel>(*keys, "lblKeyPhrasesStatus")->text(),

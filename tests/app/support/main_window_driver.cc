@@ -98,6 +98,22 @@ QString ShownTitles() {
   return titles.join(QStringLiteral(" | "));
 }
 
+QStringList UnnamedControls(const QWidget& window) {
+  QStringList unnamed;
+  for (QWidget* control : window.findChildren<QWidget*>()) {
+    // The parts Qt makes inside its controls have no names, or names of Qt's.
+    if (control->objectName().isEmpty() || control->objectName().startsWith(QStringLiteral("qt_"))) continue;
+    if (auto* label = qobject_cast<QLabel*>(control); label && label->text().endsWith(QLatin1Char(':'))) {
+      if (!label->buddy() || label->buddy()->accessibleName() + QLatin1Char(':') != label->text())
+        unnamed << control->objectName();
+      continue;
+    }
+    const auto* button = qobject_cast<QAbstractButton*>(control);
+    if (control->accessibleName().isEmpty() && !(button && !button->text().isEmpty())) unnamed << control->objectName();
+  }
+  return unnamed;
+}
+
 QString CatalogueText(int number) {
   static const MessageCatalogue catalogue = [] {
     MessageCatalogue loaded;

@@ -66,6 +66,11 @@ MessageService::Shown LastShown(const QString& title);
 // The titles of everything shown, for a failure's description.
 QString ShownTitles();
 
+// The controls of `window` that assistive technology could not name: each
+// control needs a caption, a label whose text is its accessible name and a
+// colon, or an accessible name of its own. Empty when every one is named.
+QStringList UnnamedControls(const QWidget& window);
+
 // The catalogue text with that number, as the window shows it.
 QString CatalogueText(int number);
 
