@@ -55,7 +55,8 @@ std::string HelpFooter() {
       "  the count's order) into lists; for each list, --partial-counts OUT --files-from LIST --folder DIR\n"
       "  with the count's settings writes a partial count; --merge-counts OUT IN... merges partial counts,\n"
       "  also merged ones; --complete IN with the same settings prints (and writes to --output) exactly\n"
-      "  the report of one count of the folder. A single file is counted as one part.\n";
+      "  the report of one count of the folder. A plain-text file may be split at line ends instead:\n"
+      "  --partial-counts OUT --lines FROM:TO PATH counts the phrases that begin in lines FROM to TO.\n";
   text += "\nQuestions the count may ask are answered without asking:\n";
   for (const QuestionAnswer& q : AnsweredQuestions()) text += "  \"" + std::string(q.title) + "\": " + q.why + "\n";
   // One line per status, from the statuses themselves.
@@ -190,6 +191,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CliRequest& request) 
            "Instead of the report, write the source's partial count to this new file (see below)");
   AddValue(app, "--files-from", request.filesFrom,
            "With --partial-counts and --folder, count only the folder's files listed in this file, one a line");
+  AddValue(app, "--lines", request.lines,
+           "FROM:TO: with --partial-counts and a plain-text PATH, count the phrases that begin in these lines");
   app.add_option("--merge-counts", request.mergeCounts,
                  "OUT IN...: merge the partial counts IN into the new file OUT")
       ->expected(2, -1);
@@ -259,6 +262,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CliRequest& request) 
       {request.keynessThreshold.has_value(), "--keyness-threshold", reference, "--reference or --reference-folder"},
       {request.keynessMinFrequency.has_value(), "--keyness-min-freq", reference, "--reference or --reference-folder"},
       {request.filesFrom.has_value(), "--files-from", request.partialCountsOut.has_value(), "--partial-counts"},
+      {request.lines.has_value(), "--lines", request.partialCountsOut.has_value(), "--partial-counts"},
   };
   for (const Needs& n : kNeeds) {
     if (n.given && !n.with) {

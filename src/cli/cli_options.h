@@ -63,7 +63,9 @@ struct CliRequest {
   // of the listed files of the folder with --files-from LIST), or partial
   // tables merged (--merge-counts OUT IN...); the report from a merged
   // table (--complete IN); the files a folder count scans (--list-files).
-  std::optional<std::string> partialCountsOut, filesFrom, completeIn;
+  // (--lines FROM:TO: of a plain-text file, the phrases that begin in
+  // those lines, 1-based, reading on into the lines after for their ends.)
+  std::optional<std::string> partialCountsOut, filesFrom, completeIn, lines;
   std::vector<std::string> mergeCounts;
   bool listFiles = false;
 };

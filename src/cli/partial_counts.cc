@@ -5,12 +5,15 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <unordered_map>
 
 #include "engine/count_driver.h"
 #include "engine/phrase_run_file.h"
 #include "engine/phrase_run_merge.h"
 #include "report/output_file_writer.h"
+#include "sources/docx_document.h"
 #include "sources/file_patterns.h"
+#include "sources/text_classification.h"
 #include "sources/path_utilities.h"
 #include "wordlists/extra_words.h"
 
@@ -140,6 +143,209 @@ bool CheckCountSettings(const SettingsModel& model, CountSession& session) {
   return CheckAllowedExtraChars(model.txbWordsToIgnoreOrCount, BuildAllowedExtraChars(settings), fe);
 }
 
+
+// --- A plain-text file split at line ends ---------------------------------
+// The phrases that begin in lines R and end within the longest phrase's
+// words after them are those of R and the lines S after it (enough to hold
+// a phrase's words less one), counted alone, less those of S counted alone:
+// a phrase of plain text depends on no line before its first. So a part
+// counts two small texts cut from the file and takes one table from the
+// other.
+
+// A private folder for the cut texts, removed with what it holds.
+class CutFolder {
+ public:
+  CutFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "quenlark-lines-XXXXXX").string();
+    if (mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~CutFolder() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+struct LineCount {
+  std::unordered_map<Text, int32_t> frequencies;  // by phrase
+  int64_t words = 0;
+};
+
+bool WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
+}
+
+// How the count reads a file: its line ends and whether it is UTF-8.
+std::pair<int16_t, bool> Classified(const Text& path) {
+  unsigned char firstByte = 32;
+  int32_t position = 0;
+  double percentage = 0;
+  bool utf8 = false;
+  int16_t code = ClassifyTextFile(path, kExaminedBytesLimit, firstByte, position, 1.0, percentage, utf8, true);
+  return {code, utf8};
+}
+
+// Counts a cut text as a single file; false after a message.
+bool CountCut(CountSession& session, const Text& path) {
+  session.sources.boxes.inputFile = path;
+  int16_t code = session.sources.DoItFromFile();
+  if (IsInputFileProblem(code)) {
+    session.sources.ReportInputFileProblem(code);
+    return false;
+  }
+  return code <= 4 && !session.engine.state.blnStop && session.engine.CountNotedWords();
+}
+
+int RunLinePart(const CliRequest& request, const SettingsModel& model, CountSession& session) {
+  FrontEnd& fe = session.frontEnd();
+  CountEngine& engine = session.engine;
+  const Text path = TrimBlanks(model.txbInputFile);
+  long long from = 0, to = 0;
+  char colon = 0, rest = 0;
+  if (std::sscanf(request.lines->c_str(), "%lld%c%lld%c", &from, &colon, &to, &rest) != 3 || colon != ':' ||
+      from < 1 || to < from) {
+    std::fprintf(stderr, "--lines: FROM:TO, 1 <= FROM <= TO, not '%s'\n", request.lines->c_str());
+    return kExitUsage;
+  }
+  const Text extension = GetFileExtension(path, true);
+  if (IsDocxFile(path) || extension == U"php" || extension == U"xml" || extension.find(U"htm") != Text::npos ||
+      extension == U"c" || extension == U"cpp") {
+    Complain(fe, path + T(" is not plain text: its scanning carries over from line to line, so it is counted "
+                          "whole, or split with other files by --files-from."));
+    return kExitRefused;
+  }
+  std::ifstream in(TextToPath(path), std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  if (!in) {
+    Complain(fe, T("Cannot read ") + path);
+    return kExitRefused;
+  }
+  const std::string bytes = content.str();
+  const auto whole = Classified(path);
+  if (whole.first == kLineEndCr || bytes.rfind("\xFF\xFE", 0) == 0 || bytes.rfind("\xFE\xFF", 0) == 0) {
+    Complain(fe, path + T(" has no line ends of LF or CR LF and is counted whole."));
+    return kExitRefused;
+  }
+  std::vector<size_t> starts = {0};  // of the lines, and the end
+  for (size_t k = 0; k < bytes.size(); ++k)
+    if (bytes[k] == '\n' && k + 1 < bytes.size()) starts.push_back(k + 1);
+  starts.push_back(bytes.size());
+  const size_t lineCount = starts.size() - 1;
+  auto cut = [&](size_t first, size_t last) {  // lines [first, last), 0-based
+    first = std::min(first, lineCount);
+    last = std::min(last, lineCount);
+    return bytes.substr(starts[first], starts[last] - starts[first]);
+  };
+  CutFolder folder;
+  if (folder.path().empty()) {
+    Complain(fe, T("Unable to create temporary folder."));
+    return kExitRefused;
+  }
+  const Text name = T("cut") + (extension.empty() ? Text() : T(".") + extension);
+  // Counts `text` as a file of its own into `count`; false after a message.
+  auto countText = [&](const std::string& text, LineCount& count, bool keepTable) {
+    const std::filesystem::path cutPath = folder.path() / EncodeUtf8(name);
+    auto write = [&](const std::string& bytes) {
+      std::filesystem::remove(cutPath);
+      if (WriteBytes(cutPath, bytes)) return true;
+      Complain(fe, T("Cannot write to the temporary folder."));
+      return false;
+    };
+    // A text of a few bytes is not classified as a file of text is; empty
+    // lines at its end hold no word.
+    std::string padded = text;
+    while (padded.size() < 8) padded += whole.first == kLineEndLf ? "\n" : "\r\n";
+    if (!write(padded)) return false;
+    auto classified = Classified(PathToText(cutPath));
+    if (whole.second && !classified.second) {
+      // The whole file was known for UTF-8 by a mark near its start; a
+      // line of one such mark (a dash, which holds no word) tells the cut
+      // text the same.
+      if (!write((whole.first == kLineEndLf ? "\xE2\x80\x94\n" : "\xE2\x80\x94\r\n") + padded)) return false;
+      classified = Classified(PathToText(cutPath));
+    }
+    if (classified != whole) {
+      auto how = [](std::pair<int16_t, bool> c) {
+        return T("line-end type ") + IntegerText(c.first) + (c.second ? T(", UTF-8") : T(", not UTF-8"));
+      };
+      Complain(fe, path + T(" cannot be split at these lines: they would be read otherwise than in the whole "
+                            "file (") + how(classified) + T(" against ") + how(whole) + T(")."));
+      return false;
+    }
+    engine.state.lngTotalNumOccurrences = 0;
+    if (!CountCut(session, PathToText(cutPath))) return false;
+    count.words = engine.state.lngTotalNumOccurrences;
+    if (!keepTable)
+      for (int32_t i = 1; i <= engine.table.size(); ++i) count.frequencies[engine.table.Phrase(i)] = engine.table.Frequency(i);
+    return true;
+  };
+  engine.state.blnSourceIsFolder = false;
+  const size_t first = static_cast<size_t>(from - 1), last = static_cast<size_t>(to);
+  // The lines after: enough for a phrase's words less one, or to the end.
+  const int64_t needed = std::max<int64_t>(0, engine.settings.intMaxNumWordsInPhrase - 1);
+  LineCount after;
+  size_t afterLines = 0;
+  if (first < lineCount && last < lineCount && needed > 0) {
+    for (afterLines = 1;; afterLines *= 2) {
+      after = LineCount{};
+      if (!countText(cut(last, last + afterLines), after, false))
+        return engine.state.blnStop ? kExitStopped : kExitRefused;
+      if (after.words >= needed || last + afterLines >= lineCount) break;
+    }
+  }
+  LineCount both;
+  if (first < lineCount) {
+    if (!countText(cut(first, last + afterLines), both, true))
+      return engine.state.blnStop ? kExitStopped : kExitRefused;
+  } else {
+    engine.ResetPhraseTable();
+  }
+  CountFacts facts;
+  facts.sourcePath = path;
+  facts.words = both.words - after.words;
+  const std::string factsText = FactsText(facts);
+  // The table of both, then less the phrases of the lines after.
+  const std::filesystem::path bothRun = folder.path() / "both.qrun";
+  RunFileError error;
+  if (!WriteTableAsRun(engine.table, bothRun, {}, factsText, error)) {
+    Complain(fe, error.message);
+    return kExitRefused;
+  }
+  PhraseRunReader reader;
+  PhraseRunWriter writer;
+  if (!reader.Open(bothRun) || !writer.Open(*request.partialCountsOut, reader.words(), factsText)) {
+    Complain(fe, reader.failed() ? reader.error().message : writer.error().message);
+    return kExitRefused;
+  }
+  RunRecord record;
+  Text phrase;
+  while (reader.Next(record)) {
+    phrase.clear();
+    for (uint32_t w : record.words) {
+      if (!phrase.empty()) phrase += U' ';
+      phrase += reader.words()[w];
+    }
+    if (auto at = after.frequencies.find(phrase); at != after.frequencies.end()) record.frequency -= at->second;
+    if (record.frequency <= 0) continue;
+    if (!writer.Add(record)) {
+      Complain(fe, writer.error().message);
+      return kExitRefused;
+    }
+  }
+  if (reader.failed() || !writer.Finish()) {
+    writer.Abandon();
+    Complain(fe, reader.failed() ? reader.error().message : writer.error().message);
+    return kExitRefused;
+  }
+  return kExitCounted;
+}
+
 }  // namespace
 
 int ListFolderFiles(const SettingsModel& model, CountSession& session) {
@@ -169,6 +375,11 @@ int RunPartialCount(const CliRequest& request, const SettingsModel& model, Count
   CountFacts facts;
   std::vector<int32_t> fileNumbers;
 
+  if (request.lines && model.source != TextSource::kSingleFile) {
+    std::fprintf(stderr, "--lines splits a single file (PATH); a folder is split by --files-from\n");
+    return kExitUsage;
+  }
+  if (request.lines) return RunLinePart(request, model, session);
   if (model.source == TextSource::kSingleFile) {
     if (request.filesFrom) {
       std::fprintf(stderr, "--files-from needs --folder\n");
@@ -312,7 +523,7 @@ int RunMergeCounts(const CliRequest& request, FrontEnd& frontEnd) {
       Complain(frontEnd, DecodeUtf8(runs[k].string()) + T(" holds no partial count of this program's counts."));
       return kExitRefused;
     }
-    if (k > 0 && (facts.folder != merged.folder || facts.sourcePath != merged.sourcePath || !facts.folder ||
+    if (k > 0 && (facts.folder != merged.folder || facts.sourcePath != merged.sourcePath ||
                   facts.subfolders != merged.subfolders)) {
       Complain(frontEnd, DecodeUtf8(runs[k].string()) + T(" is a partial count of another source."));
       return kExitRefused;

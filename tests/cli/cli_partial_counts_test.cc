@@ -126,12 +126,60 @@ TEST(PartialCounts, ASingleFileIsOnePart) {
   EXPECT_EQ(three.out, one.out);
 }
 
+// A plain-text file cut at line ends, each part counting the phrases that
+// begin in its lines: parts of one line, a phrase running over a cut, a
+// part past the end, UTF-8, an empty line.
+TEST(PartialCounts, APlainTextFileSplitAtLineEndsGivesTheOneCount) {
+  ScratchDir dir;
+  const std::string brown = ReadFile(SourceDir() / "tests/analysis/texts/brown_ck05.txt");
+  const std::string head = "The old man and the sea.\nthe\nold\nman and\n\nthe sea, caf\xC3\xA9 au lait\n";
+  // Read as Windows-1252, and (a quotation mark near the start) as UTF-8.
+  const fs::path files[] = {dir.Write("text.txt", head + brown),
+                            dir.Write("utf8.txt", "\xE2\x80\x9CThe old man\xE2\x80\x9D\n" + head + brown +
+                                                      "the caf\xC3\xA9 au lait\n")};
+  struct Case {
+    const char* name;
+    std::string settings;
+    std::vector<std::string> ranges;
+  };
+  const Case kCases[] = {
+      {"one line a part at the start", "--min-freq 1 --min 2 --max 6", {"1:1", "2:2", "3:3", "4:4", "5:9", "10:500"}},
+      {"phrases ended at line ends", "--terminate end-of-line --min-freq 1", {"1:3", "4:70", "71:71", "72:99999"}},
+      {"case-sensitive, words to ignore removed", "--case-sensitive --common-words en --mode remove",
+       {"1:2", "3:100", "101:1000"}},
+      {"a part past the end", "--format 1", {"1:60", "61:200", "201:300"}},
+  };
+  for (const fs::path& file : files)
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(file.filename().string() + ", " + c.name);
+    Result one = RunCli(dir, Quote(file.string()) + " " + c.settings);
+    ASSERT_EQ(one.status, 0) << one.err;
+    std::string runs;
+    for (size_t k = 0; k < c.ranges.size(); ++k) {
+      fs::path part = dir.path() / ("part" + std::to_string(k));
+      fs::remove(part);
+      Result r = RunCli(dir, Quote(file.string()) + " " + c.settings + " --partial-counts " + Quote(part.string()) +
+                                 " --lines " + c.ranges[k]);
+      ASSERT_EQ(r.status, 0) << c.ranges[k] << ": " << r.err;
+      runs += " " + Quote(part.string());
+    }
+    fs::path merged = dir.path() / "merged";
+    fs::remove(merged);
+    ASSERT_EQ(RunCli(dir, "--merge-counts " + Quote(merged.string()) + runs).status, 0);
+    Result three = RunCli(dir, c.settings + " --complete " + Quote(merged.string()));
+    ASSERT_EQ(three.status, 0) << three.err;
+    EXPECT_EQ(FirstDifference(one.out, three.out), "");
+  }
+}
+
 TEST(PartialCounts, MisuseIsRefusedWithAMessage) {
   ScratchDir dir;
   const fs::path folder = MakeFolder(dir);
   const std::string source = "--folder " + Quote(folder.string());
   const std::string part = Quote((dir.path() / "part").string());
   ASSERT_EQ(RunCli(dir, source + " --partial-counts " + part).status, 0);
+  // Where no case may leave a file.
+  const std::string never = Quote((dir.path() / "never").string());
   const fs::path list = dir.Write("outside.list", (dir.path() / "elsewhere.txt").string() + "\n");
   struct Case {
     const char* name;
@@ -148,8 +196,13 @@ TEST(PartialCounts, MisuseIsRefusedWithAMessage) {
        "counted in two"},
       {"no partial count", "--complete " + Quote(list.string()), 1, "is not a partial count file"},
       {"--files-from alone", source + " --files-from " + Quote(list.string()), 2, "needs --partial-counts"},
-      {"two things at once", source + " --partial-counts x --list-files", 2, "Give one of"},
+      {"two things at once", source + " --partial-counts " + never + " --list-files", 2, "Give one of"},
       {"a merge of nothing", "--merge-counts " + part, 2, ""},
+      {"lines of a folder", source + " --partial-counts " + never + " --lines 1:2", 2, "--lines splits a single file"},
+      {"lines of mark-up", Quote((folder / "brown_cf03.html").string()) + " --partial-counts " + never + " --lines 1:2", 1,
+       "is not plain text"},
+      {"lines the wrong way round", Quote((folder / "brown_ca01.txt").string()) + " --partial-counts " + never + " --lines 5:2",
+       2, "FROM:TO"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -159,6 +212,7 @@ TEST(PartialCounts, MisuseIsRefusedWithAMessage) {
   }
   EXPECT_FALSE(fs::exists(dir.path() / "m"));
   EXPECT_FALSE(fs::exists(dir.path() / "p2"));
+  EXPECT_FALSE(fs::exists(dir.path() / "never"));
 }
 
 }  // namespace
