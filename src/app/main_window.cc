@@ -40,6 +40,8 @@ MainWindow::MainWindow(std::filesystem::path programFolder, QWidget* parent)
 }
 
 MainWindow::~MainWindow() {
+  // The results windows' workers read the session: they end while it lives.
+  CloseResultsWindows();
   // The labels and the box are shown no more once the window goes.
   frontEnd_.showLabel = nullptr;
   frontEnd_.showOutput = nullptr;

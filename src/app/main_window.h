@@ -105,6 +105,7 @@ class MainWindow : public QWidget, public SettingsWindowHost {
   void InitializeRunState() override;
   void ShowWordsToIgnoreState(std::optional<int> requestedMode) override;
   bool RunWordsWork(const std::function<void()>& work) override;
+  void ChangeWordsToIgnore(const std::function<void()>& change) override;
   int InputFileBoxTopTwips() const override;
   int SettingsButtonWidthTwips() const override;
   bool startUpCompleted() const { return blnStartUpCompleted_; }

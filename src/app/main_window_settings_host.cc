@@ -92,6 +92,13 @@ bool MainWindow::RunWordsWork(const std::function<void()>& work) {
   return true;
 }
 
+// An explanation reads the count's words to ignore: it waits meanwhile.
+void MainWindow::ChangeWordsToIgnore(const std::function<void()>& change) {
+  HoldResultsWork(false);
+  change();
+  ReleaseResultsWork();
+}
+
 int MainWindow::InputFileBoxTopTwips() const { return TwipsOf(txbFile[0]).top(); }
 int MainWindow::SettingsButtonWidthTwips() const { return TwipsOf(cmdSetParameters).width(); }
 

@@ -72,6 +72,10 @@ class SettingsWindowHost {
   // be stopped) on the core's thread while the main window shows it as
   // reading. False, without running it, while other work runs.
   virtual bool RunWordsWork(const std::function<void()>& work) = 0;
+  // Runs `change`, which alters the words to ignore in force on the
+  // window's thread (the extra words, the files switched off), once no
+  // work of the results windows reads them.
+  virtual void ChangeWordsToIgnore(const std::function<void()>& change) = 0;
 
   // The main window's SetTheFocus, after "Hide settings".
   virtual void SetTheFocus() = 0;

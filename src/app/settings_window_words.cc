@@ -125,7 +125,7 @@ bool SettingsWindow::WordsFileListClicked() {
       break;
     }
     case LoadRemoveWindow::Choice::kRemove:
-      words.RemoveSelectedFile();
+      host_.ChangeWordsToIgnore([&words] { words.RemoveSelectedFile(); });
       ShowWordsToIgnore(blnResettingWordsFile_, blnAddingWordsFile_);
       break;
     case LoadRemoveWindow::Choice::kCancel:
@@ -157,7 +157,7 @@ void SettingsWindow::SelectWordsFileClicked() {
 
 void SettingsWindow::ClearWordsFileClicked() {
   if (!StartUpCompleted()) return;
-  host_.session().wordsToIgnore.ClearWordsFiles();
+  host_.ChangeWordsToIgnore([this] { host_.session().wordsToIgnore.ClearWordsFiles(); });
   ShowWordsToIgnore(blnEnablingDisablingWordsFile_, blnEnablingDisablingWordsFile_);
   AfterWordsFlow();
 }
@@ -181,8 +181,10 @@ void SettingsWindow::ExtraWordsLostFocus() {
   SettingsModel& m = host_.model();
   Text box = FromQString(txbWordsToIgnoreOrCount->text());
   const bool checkCharacters = StartUpCompleted() && !blnRestoring_ && !blnSettingAllCheckboxes_;
-  host_.session().wordsToIgnore.ExtraWordsLostFocus(box, m.count.chkCaseSignificant, BuildAllowedExtraChars(m.count),
-                                                    checkCharacters);
+  host_.ChangeWordsToIgnore([&] {
+    host_.session().wordsToIgnore.ExtraWordsLostFocus(box, m.count.chkCaseSignificant, BuildAllowedExtraChars(m.count),
+                                                      checkCharacters);
+  });
   const QString shown = ToQString(box);
   if (txbWordsToIgnoreOrCount->text() != shown) txbWordsToIgnoreOrCount->setText(shown);
   m.txbWordsToIgnoreOrCount = box;
@@ -236,7 +238,7 @@ void SettingsWindow::WordsToIgnoreAfterInitialize(bool listWasCleared) {
   const SettingsModel& m = host_.model();
   words.wordsFileList().Assign(m.wordsFiles, m.selectedWordsFile);
   if (listWasCleared) {
-    words.RemoveSelectedFile();
+    host_.ChangeWordsToIgnore([&words] { words.RemoveSelectedFile(); });
     words.SetLanguageIndex(kNoLanguageSelected);
   }
 }

@@ -299,7 +299,8 @@ class ExplainWindowTest : public QObject {
   }
 
   // The main window's own work on the count (a relisting) waits for a
-  // running explanation, which is then made again, whole.
+  // running explanation, which is then made again, whole. The main window
+  // destroyed meanwhile ends the explanation before the count it reads.
   void theMainWindowsWorkWaitsForAnExplanation() {
     ScratchDir dir;
     auto window = CountedLongText(dir);
@@ -315,6 +316,12 @@ class ExplainWindowTest : public QObject {
     QVERIFY(Explained(*window));
     QVERIFY(!explain->explanation()->stopped);
     QVERIFY(Explanation(*explain).endsWith(QStringLiteral("The text holds no word “zebra” at all.")));
+
+    QTest::keyClick(box, Qt::Key_Return);
+    QPointer<ExplainWindow> running = explain;
+    QVERIFY(running->Explaining());
+    window.reset();
+    QVERIFY(!running);
   }
 
   // A new count closes the window, as does closing the main window.

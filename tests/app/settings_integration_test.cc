@@ -676,6 +676,17 @@ class SettingsIntegrationTest : public QObject {
     ChooseInDialog(main, "cmdFile_0", Q(scratch_->Write("long.txt", ManyWords(150000) + ManyWords(150000))));
     ChooseListEntry(In<QComboBox>(main, "cboPhraseLength_0"), 0);
     ChooseListEntry(In<QComboBox>(main, "cboPhraseLength_1"), 23);
+    // The one-second refresh enables the words-file list by its entries:
+    // it runs before and after, so that a count that outlasts a tick of it
+    // is seen as one that does not.
+    const auto enabledControls = [params] {
+      QStringList names;
+      for (QWidget* widget : params->findChildren<QWidget*>())
+        if (widget->isEnabled()) names << widget->objectName();
+      return names;
+    };
+    main.RefreshControls();
+    const QStringList enabledBefore = enabledControls();
     QStringList offWhileCounting = AllOf(kSettingsOffWhileBusy, std::size(kSettingsOffWhileBusy));
     QStringList onWhileCounting;
     WhileBusy probe([&main] { return main.Counting(); }, [&] {
@@ -688,8 +699,8 @@ class SettingsIntegrationTest : public QObject {
     QVERIFY2(probe.probes > 0, "the count ended before it could be seen");
     QCOMPARE(offWhileCounting, AllOf(kSettingsOffWhileBusy, std::size(kSettingsOffWhileBusy)));
     QCOMPARE(onWhileCounting, AllOf(kSettingsOnWhileBusy, std::size(kSettingsOnWhileBusy)));
-    for (QWidget* widget : params->findChildren<QWidget*>())
-      QVERIFY2(widget->isEnabled(), qPrintable(widget->objectName()));
+    main.RefreshControls();
+    QCOMPARE(enabledControls(), enabledBefore);
   }
 
   // A words-to-ignore file chosen in the settings window is read while the

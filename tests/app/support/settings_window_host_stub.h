@@ -50,6 +50,7 @@ class SettingsWindowHostStub : public SettingsWindowHost {
   void InitializeRunState() override { ++initializeRunStateCalls; }
   void ShowWordsToIgnoreState(std::optional<int> requestedMode) override;
   bool RunWordsWork(const std::function<void()>& work) override;
+  void ChangeWordsToIgnore(const std::function<void()>& change) override { change(); }
   void SetTheFocus() override { ++setTheFocusCalls; }
   void QuitCommand() override { ++quitCalls; }
   int InputFileBoxTopTwips() const override { return kInputFileBoxTop; }
