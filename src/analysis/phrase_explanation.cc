@@ -214,7 +214,9 @@ std::vector<Text> AbsorbingPhrases(const PhraseTable& table, TextView phrase, in
 
 PhraseExplanation ExplainPhrase(const ExplanationInputs& inputs, TextView typed, FrontEnd& frontEnd) {
   const CountEngine& engine = inputs.engine;
-  const CountSettings& settings = engine.settings;
+  // The settings and words to ignore the count ran with: the window may
+  // have put other settings into the engine since.
+  const CountSettings& settings = inputs.source.settings;
   const PhraseTable& table = engine.table;
   PhraseExplanation answer;
   answer.phrase = NormalizePhrase(typed, settings);
@@ -285,8 +287,8 @@ PhraseExplanation ExplainPhrase(const ExplanationInputs& inputs, TextView typed,
     if (std::optional<Text> reason = ScannerReason(word, settings))
       because(U"The word " + Quoted(word) + U" is never read as it stands: " + *reason + U".");
   }
-  IgnoreRules rules(settings, engine.ignoreLists, inputs.wordsToIgnoreFile);
-  const bool listsInForce = engine.ignoreLists.ThereAreWordsToIgnore();
+  IgnoreRules rules(settings, inputs.source.ignoreLists, inputs.wordsToIgnoreFile);
+  const bool listsInForce = inputs.source.ignoreLists.ThereAreWordsToIgnore();
   std::vector<std::optional<Text>> ignored;
   int ignoredCount = 0;
   for (const Text& word : words) {

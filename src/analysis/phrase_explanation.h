@@ -15,8 +15,9 @@ namespace quenlark {
 
 enum class PhraseVerdict { kListed, kHiddenByFilter, kBelowMinimum, kAbsorbed, kNeverFormed };
 
-// What the explanation looks at: the finished count, its source for a scan
-// of the text, and what the list shown was filtered by.
+// What the explanation looks at: the finished count's table, its source and
+// settings as counted (for the rules and a scan of the text), and what the
+// list shown was filtered by.
 struct ExplanationInputs {
   const CountEngine& engine;
   const CountedSource& source;

@@ -148,6 +148,18 @@ TEST_F(PhraseExplanationTest, AWordsToIgnoreEntryIsNamedWithItsLine) {
   EXPECT_TRUE(Says(e, "ignore.txt\u201D, line 3")) << EncodeUtf8(e.Joined());
 }
 
+// The window puts its controls' settings into the engine when it lists
+// again; an explanation still speaks of the settings the count ran with.
+TEST_F(PhraseExplanationTest, TheSettingsAreThoseTheCountRanWith) {
+  CountText("the green hill far away\nthe green hill far away\n");
+  session_->engine.settings.intMaxNumWordsInPhrase = 2;
+  session_->engine.ignoreLists.ExtraWordsToIgnore = {U"hill"};
+  session_->engine.ignoreLists.intNumExtraWordsToIgnore = 1;
+  PhraseExplanation e = Explain("hill green far");
+  EXPECT_EQ(e.verdict, PhraseVerdict::kNeverFormed);
+  EXPECT_TRUE(Says(e, "does not occur in the text as a run of words.")) << EncodeUtf8(e.Joined());
+}
+
 TEST_F(PhraseExplanationTest, TheFilterWordsOfTheListShownCanHideAListedPhrase) {
   CountText("the green hill far away\nthe green hill far away\nred roses bloom\nred roses bloom\n");
   ResultFilter filter;
