@@ -7,19 +7,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "base/program_folder.h"
-#include "count/count_command.h"
-#include "sources/path_utilities.h"
-#include "support/scripted_front_end.h"
-#include "support/test_paths.h"
+#include "analysis/count_fixture.h"
 
 namespace quenlark {
 namespace {
 
-class AcceptingInputBox : public InputBox {
- public:
-  Text AskForText(const Text&, const Text&, const Text& proposed) override { return proposed; }
-};
+using testing::AcceptingInputBox;
 
 class AbsorbedPhrasesTest : public ::testing::Test {
  protected:

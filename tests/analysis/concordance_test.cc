@@ -7,11 +7,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "support/test_paths.h"
+#include "analysis/count_fixture.h"
 
 namespace quenlark {
 namespace {
 
+using testing::ReadBytes;
 using testing::ScratchDir;
 
 Occurrence Line(size_t file, int64_t line, const char* left, const char* right) {
@@ -39,13 +40,6 @@ PhraseOccurrences Fixture() {
       Line(1, 5, "see zebra alpha", ""),           // 4: at the end of its text
   };
   return found;
-}
-
-std::string ReadBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 TEST(Concordance, EachOrderSortsByItsWord) {

@@ -11,22 +11,14 @@
 #include <map>
 #include <memory>
 
-#include "base/program_folder.h"
-#include "count/count_command.h"
-#include "sources/path_utilities.h"
-#include "support/scripted_front_end.h"
-#include "support/test_paths.h"
+#include "analysis/count_fixture.h"
 
 namespace quenlark {
 namespace {
 
+using testing::AcceptingInputBox;
 using testing::ScratchDir;
 using testing::ScriptedFrontEnd;
-
-class AcceptingInputBox : public InputBox {
- public:
-  Text AskForText(const Text&, const Text&, const Text& proposed) override { return proposed; }
-};
 
 class ListedFrequenciesTest : public ::testing::Test {
  protected:

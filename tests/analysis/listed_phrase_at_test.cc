@@ -5,23 +5,16 @@
 
 #include <gtest/gtest.h>
 
-#include "base/program_folder.h"
-#include "count/count_command.h"
 #include "report/display_format.h"
-#include "sources/path_utilities.h"
-#include "support/scripted_front_end.h"
-#include "support/test_paths.h"
+
+#include "analysis/count_fixture.h"
 
 namespace quenlark {
 namespace {
 
+using testing::AcceptingInputBox;
 using testing::ScratchDir;
 using testing::ScriptedFrontEnd;
-
-class AcceptingInputBox : public InputBox {
- public:
-  Text AskForText(const Text&, const Text&, const Text& proposed) override { return proposed; }
-};
 
 // The lines of the box, without their line ends.
 std::vector<Text> Lines(const Text& box) {

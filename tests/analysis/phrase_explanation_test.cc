@@ -10,29 +10,15 @@
 #include <random>
 #include <sstream>
 
-#include "base/program_folder.h"
-#include "count/count_command.h"
-#include "sources/path_utilities.h"
-#include "support/scripted_front_end.h"
-#include "support/test_paths.h"
+#include "analysis/count_fixture.h"
 
 namespace quenlark {
 namespace {
 
+using testing::AcceptingInputBox;
+using testing::ReadBytes;
 using testing::ScratchDir;
 using testing::ScriptedFrontEnd;
-
-class AcceptingInputBox : public InputBox {
- public:
-  Text AskForText(const Text&, const Text&, const Text& proposed) override { return proposed; }
-};
-
-std::string ReadBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 bool Says(const PhraseExplanation& e, const char* part) { return e.Joined().find(T(part)) != Text::npos; }
 
@@ -173,7 +159,7 @@ TEST_F(PhraseExplanationTest, TheFilterWordsOfTheListShownCanHideAListedPhrase) 
 // not in it is never formed, and the reason is found.
 TEST_F(PhraseExplanationTest, VerdictsAgreeWithTheCountOnRealTexts) {
   const char* texts[] = {"brown_ca01.txt", "brown_cf03.html", "brown_ck05.txt", "brown_cn07.c"};
-  const std::filesystem::path dir = testing::SourceDir() / "tests/analysis/texts";
+  const std::filesystem::path dir = testing::AnalysisTexts();
   std::mt19937 random(1219);
   auto chance = [&](int percent) { return static_cast<int>(random() % 100) < percent; };
   int verdicts[5] = {};
@@ -181,25 +167,20 @@ TEST_F(PhraseExplanationTest, VerdictsAgreeWithTheCountOnRealTexts) {
     SCOPED_TRACE("run " + std::to_string(run));
     NewSession();
     const std::string bytes = ReadBytes(dir / texts[run % std::size(texts)]);
-    CountSettings& s = model_.count;
-    s.intMinNumWordsInPhrase = static_cast<int16_t>(2 + random() % 2);
-    s.intMaxNumWordsInPhrase = static_cast<int16_t>(s.intMinNumWordsInPhrase + random() % 3);
-    s.intMFPThresholdFrequency = static_cast<int16_t>(2 + random() % 2);
-    s.chkCaseSignificant = chance(30);
-    s.chkIgnoreShortWords = chance(50);
-    s.chkAllowWordsWithApostrophes = chance(50);
-    s.chkTerminatePhraseAtEndOfLine = chance(30);
-    s.chkTerminatePhraseAtPeriod = chance(70);
-    s.chkTerminatePhraseAtComma = chance(40);
-    s.chkOnly7bitASCII = chance(20);
-    SetIgnoreMode(s, static_cast<int>(1 + random() % 4));
+    testing::RandomizeCountSettings(model_.count, random);
     if (chance(60)) session_->wordsToIgnore.ChooseLanguage(0);
     CountText(bytes);
     const PhraseTable& table = session_->engine.table;
 
-    // Phrases of the table, and runs of the text's own tokens.
+    // Phrases of the table, a few the subphrase rule dropped, and runs of
+    // the text's own tokens.
     std::vector<Text> phrases;
     for (int k = 0; k < 10; ++k) phrases.push_back(table.Phrase(1 + static_cast<int32_t>(random() % table.size())));
+    for (int32_t i = 1, dropped = 0; i <= table.size() && dropped < 3; ++i) {
+      if (table.Listed(i) || table.Frequency(i) < session_->engine.state.intThresholdFrequency) continue;
+      phrases.push_back(table.Phrase(i));
+      ++dropped;
+    }
     std::istringstream tokens(bytes);
     std::vector<std::string> words{std::istream_iterator<std::string>(tokens), {}};
     for (int k = 0; k < 10; ++k) {

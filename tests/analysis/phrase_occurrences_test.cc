@@ -9,31 +9,15 @@
 #include <random>
 #include <sstream>
 
-#include "base/program_folder.h"
-#include "count/count_command.h"
-#include "support/scripted_front_end.h"
-#include "sources/path_utilities.h"
-#include "support/test_paths.h"
+#include "analysis/count_fixture.h"
 
 namespace quenlark {
 namespace {
 
+using testing::AcceptingInputBox;
+using testing::ReadBytes;
 using testing::ScratchDir;
 using testing::ScriptedFrontEnd;
-
-class AcceptingInputBox : public InputBox {
- public:
-  Text AskForText(const Text&, const Text&, const Text& proposed) override { return proposed; }
-};
-
-std::string ReadBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::filesystem::path TextsDir() { return testing::SourceDir() / "tests/analysis/texts"; }
 
 class PhraseOccurrencesTest : public ::testing::Test {
  protected:
@@ -187,8 +171,8 @@ TEST_F(PhraseOccurrencesTest, APhraseThatWasNeverCountedHasNoOccurrences) {
 TEST_F(PhraseOccurrencesTest, OccurrencesAreExactlyTheCountedOnes) {
   const char* texts[] = {"brown_ca01.txt", "brown_cf03.html", "brown_ck05.txt", "brown_cn07.c", "brown_cf03.txt"};
   ScratchDir folder;
-  for (const char* name : texts) folder.Write(std::string("sub/") + name, ReadBytes(TextsDir() / name));
-  folder.Write("top.txt", ReadBytes(TextsDir() / "brown_cn07.txt"));
+  for (const char* name : texts) folder.Write(std::string("sub/") + name, ReadBytes(testing::AnalysisTexts() / name));
+  folder.Write("top.txt", ReadBytes(testing::AnalysisTexts() / "brown_cn07.txt"));
 
   std::mt19937 random(20261219);
   auto chance = [&](int percent) { return static_cast<int>(random() % 100) < percent; };
@@ -199,7 +183,7 @@ TEST_F(PhraseOccurrencesTest, OccurrencesAreExactlyTheCountedOnes) {
     model_.txbOutputFile = PathToText(scratch_.path() / "out.txt");
     const int sourceKind = run % 3;
     if (sourceKind == 0) {
-      UseFile(TextsDir() / texts[random() % std::size(texts)]);
+      UseFile(testing::AnalysisTexts() / texts[random() % std::size(texts)]);
     } else if (sourceKind == 1) {
       model_.source = TextSource::kFolder;
       model_.txbFolder = PathToText(folder.path());
@@ -208,24 +192,7 @@ TEST_F(PhraseOccurrencesTest, OccurrencesAreExactlyTheCountedOnes) {
       model_.source = TextSource::kClipboard;
     }
     CountSettings& s = model_.count;
-    s.intMinNumWordsInPhrase = static_cast<int16_t>(2 + random() % 3);
-    s.intMaxNumWordsInPhrase = static_cast<int16_t>(s.intMinNumWordsInPhrase + random() % 4);
-    s.intMFPThresholdFrequency = static_cast<int16_t>(2 + random() % 2);
-    s.chkCaseSignificant = chance(30);
-    s.chkOnly7bitASCII = chance(20);
-    s.chkIgnoreShortWords = chance(50);
-    s.intShortWordSize = static_cast<int16_t>(2 + random() % 4);
-    s.chkIgnoreNoLetter = chance(50);
-    s.chkIgnoreRepetitions = chance(50);
-    s.chkAllowWordsWithApostrophes = chance(50);
-    s.chkAllowWordsWithHyphens = chance(70);
-    s.chkAllowWordsWithPeriods = chance(20);
-    s.chkAllowWordsWithNumerals = chance(30);
-    s.chkTerminatePhraseAtEndOfLine = chance(30);
-    s.chkTerminatePhraseAtPeriod = chance(60);
-    s.chkTerminatePhraseAtDoubleQuote = chance(60);
-    s.chkTerminatePhraseAtComma = chance(40);
-    SetIgnoreMode(s, static_cast<int>(1 + random() % 4));
+    testing::RandomizeCountSettings(s, random);
     session_ = std::make_unique<CountSession>(frontEnd_, catalogue_, inputBox_, testing::DataDir());
     session_->engine.state.blnStartUpCompleted = true;
     if (chance(60)) session_->wordsToIgnore.ChooseLanguage(0);
@@ -234,7 +201,7 @@ TEST_F(PhraseOccurrencesTest, OccurrencesAreExactlyTheCountedOnes) {
       session_->wordsToIgnore.ExtraWordsLostFocus(model_.txbWordsToIgnoreOrCount, s.chkCaseSignificant,
                                                   BuildAllowedExtraChars(s), false);
     }
-    Text clipboard = sourceKind == 2 ? DecodeUtf8(ReadBytes(TextsDir() / texts[random() % std::size(texts)]))
+    Text clipboard = sourceKind == 2 ? DecodeUtf8(ReadBytes(testing::AnalysisTexts() / texts[random() % std::size(texts)]))
                                      : Text();
     CountOutcome outcome = Count(clipboard);
     ASSERT_EQ(outcome, CountOutcome::kCompleted);
