@@ -9,6 +9,7 @@ SourceRescan::SourceRescan(const CountedSource& source, FrontEnd& frontEnd)
   engine_.settings = source.settings;
   engine_.ignoreLists = source.ignoreLists;
   engine_.state.blnStartUpCompleted = true;
+  engine_.notePhrasesInTable = false;
   sources_.boxes = source.boxes;
   // The scan reads what the count read and writes nothing.
   sources_.boxes.requireOutputFileForManyFiles = false;

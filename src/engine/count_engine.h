@@ -143,6 +143,9 @@ class CountEngine {
     watchedLength_ = observer ? observer->WatchedPhraseLength() : 0;
   }
   ScanObserver* scanObserver() const { return scanObserver_; }
+  // Off while a watcher reads a source again for itself: the phrases are
+  // told to the watcher and not noted in the table.
+  bool notePhrasesInTable = true;
 
   // Yields to the front end; a stop request there sets state.blnStop.
   // (Called several times per word: kept inline.)

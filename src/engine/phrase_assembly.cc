@@ -162,7 +162,7 @@ void CountEngine::GetWords2(const Text& word) {
       YieldToWindowSystem();
     }
     if (countedLengths != 0 && state.blnSourceIsFolder) NoteCurrentFile();
-    table.LogWord(wordId, countedLengths, state.lngCurrentFileNumber);
+    if (notePhrasesInTable) table.LogWord(wordId, countedLengths, state.lngCurrentFileNumber);
   }
   if ((settings.chkTerminatePhraseAtPeriod && state.blnStoppedAtPeriod) ||
       (settings.chkTerminatePhraseAtDoubleQuote && state.blnStoppedAtDoubleQuote) ||
