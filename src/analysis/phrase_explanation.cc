@@ -22,18 +22,6 @@ Text Quoted(TextView text) { return U"\u201C" + Text(text) + U"\u201D"; }
 
 Text Times(int64_t n) { return n == 1 ? Text(U"once") : IntegerText(n) + U" times"; }
 
-std::vector<Text> SplitWords(TextView phrase) {
-  std::vector<Text> words;
-  size_t from = 0;
-  while (from <= phrase.size()) {
-    size_t blank = phrase.find(U' ', from);
-    if (blank == TextView::npos) blank = phrase.size();
-    if (blank > from) words.emplace_back(phrase.substr(from, blank - from));
-    from = blank + 1;
-  }
-  return words;
-}
-
 // The line of the words-to-ignore file where `entry` stands (0 when not
 // found): its lines hold words apart by blanks and commas.
 int64_t LineOfEntry(const Text& file, const Text& entry) {
@@ -44,9 +32,8 @@ int64_t LineOfEntry(const Text& file, const Text& entry) {
   while (std::getline(in, bytes)) {
     ++number;
     Text line = LowerCaseFull(DecodeWindows1252(bytes));
-    for (char32_t& c : line)
-      if (c == U',' || c == U'\t' || c == U'\r') c = U' ';
-    for (const Text& word : SplitWords(line))
+    std::replace(line.begin(), line.end(), U',', U' ');
+    for (const Text& word : PhraseWords(line))
       if (word == entry) return number;
   }
   return 0;
@@ -269,7 +256,7 @@ PhraseExplanation ExplainPhrase(const ExplanationInputs& inputs, TextView typed,
   // Never formed: first what the settings make of its words and length.
   answer.verdict = PhraseVerdict::kNeverFormed;
   answer.sentences.push_back(shown + U" was never counted.");
-  const std::vector<Text> words = SplitWords(phrase);
+  const std::vector<Text> words = PhraseWords(phrase);
   const int n = static_cast<int>(words.size());
   bool prevented = false;
   auto because = [&](const Text& sentence) {

@@ -14,22 +14,6 @@ namespace {
 
 bool IsBlankLike(char32_t c) { return c <= U' ' || c == U'\u00A0'; }
 
-// Splits at blanks.
-std::vector<Text> WordsOf(TextView phrase) {
-  std::vector<Text> words;
-  Text word;
-  for (char32_t c : phrase) {
-    if (IsBlankLike(c)) {
-      if (!word.empty()) words.push_back(std::move(word));
-      word.clear();
-    } else {
-      word += c;
-    }
-  }
-  if (!word.empty()) words.push_back(std::move(word));
-  return words;
-}
-
 // Watches the search's count and keeps the occurrences of one phrase.
 class OccurrenceRecorder : public ScanObserver {
  public:
@@ -346,9 +330,24 @@ CountedSource CountedSourceOf(const CountSession& session) {
   return source;
 }
 
+std::vector<Text> PhraseWords(TextView phrase) {
+  std::vector<Text> words;
+  Text word;
+  for (char32_t c : phrase) {
+    if (IsBlankLike(c)) {
+      if (!word.empty()) words.push_back(std::move(word));
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  if (!word.empty()) words.push_back(std::move(word));
+  return words;
+}
+
 Text NormalizePhrase(TextView phrase, const CountSettings& settings) {
   Text joined;
-  for (const Text& word : WordsOf(phrase)) {
+  for (const Text& word : PhraseWords(phrase)) {
     if (!joined.empty()) joined += U' ';
     joined += word;
   }
@@ -359,7 +358,7 @@ PhraseOccurrences FindPhraseOccurrences(const CountedSource& source, TextView ph
                                         int contextCharacters) {
   PhraseOccurrences result;
   result.phrase = NormalizePhrase(phrase, source.settings);
-  std::vector<Text> words = WordsOf(result.phrase);
+  std::vector<Text> words = PhraseWords(result.phrase);
   if (words.empty()) return result;
 
   SourceRescan rescan(source, frontEnd);

@@ -63,6 +63,9 @@ struct PhraseOccurrences {
 
 inline constexpr int kDefaultContextCharacters = 40;
 
+// The words of a phrase, apart at blanks, tabs and line ends.
+std::vector<Text> PhraseWords(TextView phrase);
+
 // The phrase as the count writes its phrases: words separated by single
 // blanks, lower-cased unless case is significant.
 Text NormalizePhrase(TextView phrase, const CountSettings& settings);

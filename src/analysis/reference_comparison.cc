@@ -19,13 +19,7 @@ class PhraseTally : public ScanObserver {
   explicit PhraseTally(const std::vector<std::pair<Text, int64_t>>& phrases) : counts_(phrases.size(), 0) {
     for (size_t k = 0; k < phrases.size(); ++k) {
       std::vector<uint32_t> words;
-      size_t from = 0;
-      const Text& phrase = phrases[k].first;
-      while (from <= phrase.size()) {
-        size_t blank = std::min(phrase.find(U' ', from), phrase.size());
-        words.push_back(IndexOf(phrase.substr(from, blank - from)));
-        from = blank + 1;
-      }
+      for (const Text& word : PhraseWords(phrases[k].first)) words.push_back(IndexOf(word));
       phrases_.push_back(std::move(words));
     }
   }

@@ -84,13 +84,7 @@ class ConcordanceWindowTest : public QObject {
   std::filesystem::path story_;
 
   // A window that has counted the story.
-  std::unique_ptr<MainWindow> CountedStory() {
-    auto window = StartMainWindow();
-    if (!window) return nullptr;
-    ChooseInDialog(*window, "cmdFile_0", Q(story_));
-    ClickCount(*window);
-    return window;
-  }
+  std::unique_ptr<MainWindow> CountedStory() { return StartAndCountFile(Q(story_)); }
 
   // The concordance window of `window` once its search has ended.
   static ConcordanceWindow* FoundWindow(MainWindow& window) {

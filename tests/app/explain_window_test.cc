@@ -62,13 +62,7 @@ class ExplainWindowTest : public QObject {
   std::filesystem::path story_;
 
   // A window that has counted the story.
-  std::unique_ptr<MainWindow> CountedStory() {
-    auto window = StartMainWindow();
-    if (!window) return nullptr;
-    ChooseInDialog(*window, "cmdFile_0", Q(story_));
-    ClickCount(*window);
-    return window;
-  }
+  std::unique_ptr<MainWindow> CountedStory() { return StartAndCountFile(Q(story_)); }
 
   // The explain window of `window` once its explanation has ended.
   static ExplainWindow* Explained(MainWindow& window) {

@@ -42,6 +42,14 @@ void ClickCount(QWidget& window) {
   QTest::mouseClick(Control<QPushButton>(window, "cmdCountPhrases"), Qt::LeftButton);
 }
 
+std::unique_ptr<MainWindow> StartAndCountFile(const QString& path) {
+  auto window = StartMainWindow();
+  if (!window) return nullptr;
+  ChooseInDialog(*window, "cmdFile_0", path);
+  ClickCount(*window);
+  return window;
+}
+
 void ChooseListEntry(QComboBox* list, int index) {
   list->setCurrentIndex(index);
   emit list->activated(index);

@@ -42,6 +42,10 @@ QString OutputText(const QWidget& window);
 // Clicks the count button; returns when the click's count has ended.
 void ClickCount(QWidget& window);
 
+// A main window started as at start-up that has counted the file `path`
+// with its first settings; null when the window did not start.
+std::unique_ptr<MainWindow> StartAndCountFile(const QString& path);
+
 // Picks a list entry as a click in the drop-down list does.
 void ChooseListEntry(QComboBox* list, int index);
 
