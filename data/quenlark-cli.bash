@@ -13,7 +13,7 @@ _quenlark_cli() {
     --ignore-no-letter --keep-no-letter --ignore-repetitions --keep-repetitions
     --subfolders --no-subfolders --include --exclude --concordance --context
     --dispersion --plot --explain --show-absorbed --reference --reference-folder
-    --keyness-threshold --keyness-min-freq --partial-counts --files-from --lines
+    --keyness-threshold --keyness-min-freq --memory --partial-counts --files-from --lines
     --merge-counts --complete --list-files"
 
   case $prev in
@@ -55,7 +55,7 @@ _quenlark_cli() {
       COMPREPLY=($(compgen -W "20 30 40 50 60 70 80" -- "$cur"))
       return ;;
     --allow | --terminate | --lines | --filter | --extra-words | --include | --exclude | --concordance | --dispersion | --context | \
-      --explain | --keyness-threshold | --keyness-min-freq)
+      --explain | --keyness-threshold | --keyness-min-freq | --memory)
       return ;;
   esac
 

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "cli/cli_front_end.h"
+#include "engine/phrase_spill.h"
 
 namespace quenlark::cli {
 namespace {
@@ -187,6 +188,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CliRequest& request) 
   AddValue(app, "--keyness-min-freq", request.keynessMinFrequency,
            "Least frequency in the source of a key phrase (1 or more, default 1)");
 
+  AddValue(app, "--memory", request.memory,
+           "SIZE: most memory a count's phrases may take before they are written to disk, as 512M or 2G "
+           "(default: a quarter of this machine's memory)");
+
   AddValue(app, "--partial-counts", request.partialCountsOut,
            "Instead of the report, write the source's partial count to this new file (see below)");
   AddValue(app, "--files-from", request.filesFrom,
@@ -326,6 +331,14 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CliRequest& request) 
     std::fprintf(stderr, "--keyness-min-freq: %lld is out of range (1 or more)\nRun with --help for more information.\n",
                  static_cast<long long>(*request.keynessMinFrequency));
     return kExitUsage;
+  }
+  if (request.memory) {
+    request.memoryLimit = ParseMemoryLimit(DecodeUtf8(*request.memory));
+    if (request.memoryLimit == 0) {
+      std::fprintf(stderr, "--memory: %s is not a size such as 512M or 2G\nRun with --help for more information.\n",
+                   request.memory->c_str());
+      return kExitUsage;
+    }
   }
   if (!request.plotFile.empty() && !IsPlotFileName(request.plotFile)) {
     std::fprintf(stderr, "--plot: %s does not end in .svg or .png\nRun with --help for more information.\n",

@@ -66,6 +66,10 @@ struct CliRequest {
   // (--lines FROM:TO: of a plain-text file, the phrases that begin in
   // those lines, 1-based, reading on into the lines after for their ends.)
   std::optional<std::string> partialCountsOut, filesFrom, completeIn, lines;
+  // --memory: the count's memory limit as given ("2G"), and in bytes once
+  // checked (0 until then).
+  std::optional<std::string> memory;
+  uint64_t memoryLimit = 0;
   std::vector<std::string> mergeCounts;
   bool listFiles = false;
 };

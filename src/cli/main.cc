@@ -141,6 +141,7 @@ int Run(int argc, char** argv) {
   CountSession session(frontEnd, catalogue, inputBox, ProgramFolder(), &listingBox);
   session.listing.lngOutputLimit = INT64_MAX;
   session.listing.listAfterFileFailure = true;
+  session.engine.spill.SetMemoryLimit(request.memory ? request.memoryLimit : DefaultMemoryLimit());
   ApplyWordsToIgnore(request, model, session);
 
   if (!request.saveSettingsFile.empty() &&

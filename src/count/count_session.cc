@@ -1,5 +1,7 @@
 #include "count/count_session.h"
 
+#include "sources/path_utilities.h"
+
 namespace quenlark {
 
 CountSession::CountSession(FrontEnd& frontEnd, const MessageCatalogue& catalogue, InputBox& inputBox,
@@ -8,7 +10,11 @@ CountSession::CountSession(FrontEnd& frontEnd, const MessageCatalogue& catalogue
       sources(engine, &catalogue),
       wordsToIgnore(engine, programFolder),
       listing(engine, catalogue, inputBox, listingBox),
-      catalogue_(catalogue) {}
+      catalogue_(catalogue) {
+  // A count over its memory limit writes its table into a private
+  // temporary folder of its own.
+  engine.spill.SetFolderMaker([] { return TextToPath(CreateTempFolder(kDocxTempPrefix, false)); });
+}
 
 namespace {
 

@@ -83,9 +83,12 @@ CompletionResult CompleteCount(CountEngine& engine, const CompletionHooks& hooks
   };
   // Whether anything was found is known before the noted words are counted:
   // a stopped count asks first and counts them only to list them.
-  const bool anyPhrase = engine.table.AnyPhraseNoted();
-  if (!st.blnStop && engine.CountNotedWords()) {
-    st.lngNumWords = engine.table.size();
+  const bool anyPhrase = engine.table.AnyPhraseNoted() || engine.spill.HasRuns();
+  auto phrasesCounted = [&] {
+    return engine.table.size() + static_cast<int32_t>(engine.PhrasesNotHeld());
+  };
+  if (!st.blnStop && engine.CountNotedWords() && engine.GatherSpilledPhrases()) {
+    st.lngNumWords = phrasesCounted();
     // The sort is skipped after a stop: a partial result stays in phrase order.
     if (st.lngNumWords >= 2) {
       if (st.lngNumWords > 1000) out.OutputToTxb(T("Now sorting ..."));
@@ -93,11 +96,26 @@ CompletionResult CompleteCount(CountEngine& engine, const CompletionHooks& hooks
       engine.YieldToWindowSystem();
     }
   }
+  if (engine.SpillFailed()) {
+    // The phrases could not be written to disk (or read back): nothing is
+    // listed, and the runs are gone.
+    engine.ClearStop();
+    if (!out.empty()) out.OutputToTxb(T("\r\n\r\n"));
+    out.OutputToTxb(T("Stopped"));
+    engine.frontEnd().ShowMessage(
+        T("The count needs more memory than its limit, and the phrases counted so far could not be "
+          "written to the temporary folder:\r\n") +
+            engine.SpillError(),
+        T("Counting stopped"), MessageIcon::kCritical);
+    enableAndRestore();
+    return CompletionResult::kStoppedNothing;
+  }
   if (st.blnStop) {
     engine.ClearStop();
     if (!out.empty()) out.OutputToTxb(T("\r\n\r\n"));
     out.OutputToTxb(T("Stopped"));
     if (!anyPhrase) {
+      engine.spill.RemoveRuns();
       enableAndRestore();
       return CompletionResult::kStoppedNothing;
     }
@@ -106,17 +124,21 @@ CompletionResult CompleteCount(CountEngine& engine, const CompletionHooks& hooks
             T("\r\nDo you wish to list those which were were found?"),
         T("Counting interrupted"), QuestionButtons::kYesNo, Answer::kYes, MessageIcon::kQuestion);
     if (answer == Answer::kNo) {
+      engine.spill.RemoveRuns();
       enableAndRestore();
       return CompletionResult::kStoppedNothing;
     }
     st.blnListingAfterStop = true;
     // What was found is counted now; a second stop ends the count here.
-    if (!engine.CountNotedWords()) {
+    if (!engine.CountNotedWords() || !engine.GatherSpilledPhrases()) {
+      engine.spill.RemoveRuns();
+      if (engine.SpillFailed())
+        engine.frontEnd().ShowMessage(engine.SpillError(), T("Counting stopped"), MessageIcon::kCritical);
       out.OutputToTxb(T("Counting of phrases was stopped."));
       engine.ClearStop();
       return CompletionResult::kStoppedInPass;
     }
-    st.lngNumWords = engine.table.size();
+    st.lngNumWords = phrasesCounted();
   }
   st.blnWordsGot = !st.blnListingAfterStop;
   if (st.blnSourceIsFolder && hooks.NoFilesScanned && hooks.NoFilesScanned())

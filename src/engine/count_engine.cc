@@ -41,6 +41,70 @@ void CountEngine::FinishNotedWords() {
   state.blnCountingNotedWords = false;
 }
 
+void CountEngine::RunWhileYielding(const std::function<void()>& work) {
+  using namespace std::chrono_literals;
+  const bool wasCounting = state.blnCountingNotedWords;
+  state.blnCountingNotedWords = true;
+  std::future<void> done = std::async(std::launch::async, work);
+  while (done.wait_for(20ms) != std::future_status::ready) YieldToWindowSystem();
+  done.get();
+  state.blnCountingNotedWords = wasCounting;
+}
+
+void CountEngine::SpillIfDue() {
+  wordsSinceSpillCheck_ = 0;
+  if (spillFailed_ || !spill.Due(table)) return;
+  SetPhase(Phase::kSpilling);
+  bool written = false;
+  RunWhileYielding([&] { written = spill.WriteRun(table); });
+  SetPhase(Phase::kNoting);
+  if (!written) {
+    // Nothing more can be noted: the count ends with the reason.
+    spillFailed_ = true;
+    spillError_ = spill.error();
+    spill.RemoveRuns();
+    state.blnStop = true;
+  }
+}
+
+bool CountEngine::GatherSpilledPhrases() {
+  if (spillFailed_) return false;
+  if (!spill.HasRuns()) return true;
+  bool written = true;
+  if (table.size() > 0) {
+    SetPhase(Phase::kSpilling);
+    RunWhileYielding([&] { written = spill.WriteRun(table); });
+  }
+  bool read = false;
+  if (written) {
+    SetPhase(Phase::kMerging);
+    std::atomic<bool> cancel{false};
+    using namespace std::chrono_literals;
+    const bool wasCounting = state.blnCountingNotedWords;
+    state.blnCountingNotedWords = true;
+    std::future<void> done = std::async(std::launch::async, [&] {
+      read = spill.ReadBack(table, settings.intMFPThresholdFrequency, cancel, recordsNotHeld_);
+    });
+    while (done.wait_for(20ms) != std::future_status::ready) {
+      YieldToWindowSystem();
+      if (state.blnStop) cancel.store(true);
+    }
+    done.get();
+    state.blnCountingNotedWords = wasCounting;
+    if (!read && cancel.load() && spill.error().empty()) return false;
+  }
+  SetPhase(Phase::kCompleting);
+  if (!written || !read) {
+    spillFailed_ = true;
+    spillError_ = spill.error();
+    spill.RemoveRuns();
+    return false;
+  }
+  // The phrases are in the table now.
+  spill.RemoveRuns();
+  return true;
+}
+
 void CountEngine::ClearStop() {
   state.blnStop = false;
   frontEnd_.StopHandled();
@@ -79,6 +143,12 @@ void CountEngine::BeginCount() {
 void CountEngine::ResetPhraseTable() {
   FinishNotedWords();
   table.Reset();
+  spill.RemoveRuns();
+  spillFailed_ = false;
+  spillError_.clear();
+  recordsNotHeld_ = 0;
+  wordsSinceSpillCheck_ = 0;
+  SetPhase(Phase::kNoting);
   fileNameList.Clear();
   state.lngNumWords = 0;
   windowFill_ = 0;
@@ -160,7 +230,7 @@ void CountEngine::ComputePhraseStatistics() {
   PhraseTable::Statistics figures = table.ComputePhraseStatistics();
   RunState& st = state;
   st.lngNumWordsIncluded = figures.included;
-  st.lngNumWordsExcluded = figures.excluded;
+  st.lngNumWordsExcluded = figures.excluded + static_cast<int32_t>(recordsNotHeld_);
   st.lngNumOccurrences = figures.occurrences;
   st.lngMaxFrequency = figures.maxFrequency;
   st.lngMaxNumFiles = figures.maxNumFiles;

@@ -24,6 +24,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <future>
@@ -35,6 +36,7 @@
 #include "engine/ignore_lists.h"
 #include "engine/output_box.h"
 #include "engine/pattern_matcher.h"
+#include "engine/phrase_spill.h"
 #include "engine/phrase_table.h"
 #include "engine/run_state.h"
 #include "engine/scan_observer.h"
@@ -56,6 +58,9 @@ class CountEngine {
   // The words to ignore, filled by the word lists; empty lists when not set.
   IgnoreLists ignoreLists;
   PhraseTable table;
+  // Writes the table to disk when a memory limit is set and the count's
+  // phrases would pass it (off by default).
+  PhraseSpill spill;
   FileNameList fileNameList;
   OutputBox output;
   StatusLabels labels;
@@ -124,6 +129,27 @@ class CountEngine {
   bool CountNotedWords();
   void FinishNotedWords();
 
+  // --- A count under a memory limit --------------------------------------
+  // What a count is doing, for a progress display: noting the words of the
+  // source, writing its table to disk, merging what it wrote, or completing.
+  enum class Phase : uint8_t { kNoting, kSpilling, kMerging, kCompleting };
+  Phase phase() const { return phase_.load(std::memory_order_relaxed); }
+  void SetPhase(Phase phase) { phase_.store(phase, std::memory_order_relaxed); }
+  // After the noted words are counted: when the count wrote its table to
+  // disk, writes the rest too, merges the runs and reads back the phrases
+  // the completion can list (PhraseSpill::ReadBack), on a thread of its own
+  // while this one yields. True when the table is ready (also when nothing
+  // was written); false after a stop (the runs are kept for another try)
+  // or a failure (SpillFailed).
+  bool GatherSpilledPhrases();
+  // A run could not be written or read back: the count was stopped, and
+  // SpillError() says why.
+  bool SpillFailed() const { return spillFailed_; }
+  const Text& SpillError() const { return spillError_; }
+  // The phrases counted but not held in the table (below the minimum
+  // frequency of a count that wrote its table to disk).
+  int64_t PhrasesNotHeld() const { return recordsNotHeld_; }
+
   // --- Completion ------------------------------------------------------
   void SortPhrasesByKey();
   void MarkListedPhrases();
@@ -171,6 +197,16 @@ class CountEngine {
 
   FrontEnd& frontEnd_;
   std::future<void> notedWordsBuild_;
+  // Runs `work` on a thread of its own and yields until it ends (a stop is
+  // heard but does not cut the work short).
+  void RunWhileYielding(const std::function<void()>& work);
+  // Writes the table to disk when it has grown past the memory limit.
+  void SpillIfDue();
+  uint32_t wordsSinceSpillCheck_ = 0;
+  bool spillFailed_ = false;
+  Text spillError_;
+  int64_t recordsNotHeld_ = 0;
+  std::atomic<Phase> phase_{Phase::kNoting};
   PatternMatcher matcher_;
   // The comment region being skipped was found at the scan position (not
   // carried over from the previous line).

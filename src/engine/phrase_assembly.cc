@@ -162,7 +162,10 @@ void CountEngine::GetWords2(const Text& word) {
       YieldToWindowSystem();
     }
     if (countedLengths != 0 && state.blnSourceIsFolder) NoteCurrentFile();
-    if (notePhrasesInTable) table.LogWord(wordId, countedLengths, state.lngCurrentFileNumber);
+    if (notePhrasesInTable) {
+      table.LogWord(wordId, countedLengths, state.lngCurrentFileNumber);
+      if (spill.limited() && ++wordsSinceSpillCheck_ >= spill.checkInterval()) SpillIfDue();
+    }
   }
   if ((settings.chkTerminatePhraseAtPeriod && state.blnStoppedAtPeriod) ||
       (settings.chkTerminatePhraseAtDoubleQuote && state.blnStoppedAtDoubleQuote) ||

@@ -88,6 +88,13 @@ int PhraseRunOrder::Compare(std::span<const uint32_t> a, std::span<const uint32_
   return 0;
 }
 
+bool PhraseRunOrder::SameKey(std::span<const uint32_t> a, std::span<const uint32_t> b) const {
+  if (a.size() != b.size()) return false;
+  for (size_t k = 0; k < a.size(); ++k)
+    if (keyRank_[a[k]] != keyRank_[b[k]]) return false;
+  return true;
+}
+
 // --- Writing -----------------------------------------------------------
 
 PhraseRunWriter::~PhraseRunWriter() { Abandon(); }

@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -70,6 +71,8 @@ class PhraseRunOrder {
   // Negative, 0 or positive as phrase `a` sorts before, with or after `b`
   // (word ids below the number of words).
   int Compare(std::span<const uint32_t> a, std::span<const uint32_t> b) const;
+  // Whether two phrases have the same sort key.
+  bool SameKey(std::span<const uint32_t> a, std::span<const uint32_t> b) const;
 
  private:
   // Ranks of the words by sort key (equal keys sharing a rank) and by text.
@@ -191,8 +194,9 @@ class PhraseRunReader {
 // and a record left with none is not written (a part of a folder reads the
 // file before its own for the words that begin its phrases, but counts
 // only what ends in its own files). The table is read as it is:
-// noted words are counted first. Returns false with `error` set.
-bool WriteTableAsRun(const PhraseTable& table, const std::filesystem::path& path,
+// noted words are counted first, and the table is left in the run's order.
+// Returns false with `error` set.
+bool WriteTableAsRun(PhraseTable& table, const std::filesystem::path& path,
                      std::span<const int32_t> fileNumbers, std::string_view facts, RunFileError& error);
 
 // Reads the run at `path` into `table` (empty, or holding none of its
@@ -203,6 +207,31 @@ bool WriteTableAsRun(const PhraseTable& table, const std::filesystem::path& path
 // file number is not covered.
 bool ReadRunIntoTable(PhraseRunReader& run, PhraseTable& table, std::span<const int32_t> fileNumbers,
                       RunFileError& error);
+
+// What ReadRecordsIntoTable read: every record, the ones it put into the
+// table, and whether two of those share a sort key.
+struct HeldRecords {
+  int64_t read = 0;
+  int64_t held = 0;
+  bool heldShareKeys = false;
+  bool cancelled = false;
+};
+// Asked now and then with the number of records read so far; false
+// cancels the reading (figures.cancelled set, the function returns false).
+using CarryOnReading = std::function<bool(int64_t recordsRead)>;
+// ReadRunIntoTable for the records that reach `minFrequency`; the others
+// are only counted. A completion lists no phrase below its minimum
+// frequency, and the rest of it reads only the phrases it lists, so it
+// gives the whole table's result from these, as long as no two of them
+// share a sort key (the key sort's placing of equal keys depends on every
+// record). For a merge the records are the merged ones.
+class PhraseRunMerge;
+bool ReadRecordsIntoTable(PhraseRunReader& run, PhraseTable& table, std::span<const int32_t> fileNumbers,
+                          int32_t minFrequency, HeldRecords& figures, RunFileError& error,
+                          const CarryOnReading& carryOn = {});
+bool ReadRecordsIntoTable(PhraseRunMerge& merge, PhraseTable& table, std::span<const int32_t> fileNumbers,
+                          int32_t minFrequency, HeldRecords& figures, RunFileError& error,
+                          const CarryOnReading& carryOn = {});
 
 // The call that writes a run's bytes: ::write, unless a test puts a stand-in
 // here to act out a full disk (same contract as ::write: the bytes written,

@@ -112,6 +112,15 @@ class PhraseTable {
   bool AnyPhraseNoted() const;
   // Room for about this many noted words.
   void ReserveLog(size_t words);
+  // About how many bytes the table holds now, with what its noted words
+  // will take once they are counted (their phrases estimated): a count with
+  // a memory limit writes the table to disk before this passes the limit.
+  size_t ApproximateBytes() const;
+  // Counts the noted words and drops every phrase, keeping the interned
+  // words (their ids stay valid) and the last noted words, which begin the
+  // phrases still to come; the memory of the phrases goes back to the system.
+  // A count that wrote its table to disk goes on with the table emptied.
+  void ForgetPhrases();
 
   // --- Counting one phrase at a time ------------------------------------
   // Counts one phrase whose words are joined by single blanks: adds a record
@@ -178,10 +187,15 @@ class PhraseTable {
   // those files. Returns false, changing nothing, when the phrase is in the
   // table already or the figures are out of range.
   bool AddCountedPhrase(std::span<const uint32_t> wordIds, int32_t frequency, std::span<const FileCount> files);
+  // Makes the nodes of the phrase without its first word, without its first
+  // two, and so on, as a counted text's table has them.
+  void MakeSuffixNodes(std::span<const uint32_t> wordIds);
 
   // --- Completion steps (driven by CountEngine) -------------------------
-  // Puts the records in key order exactly as the program's quicksort does.
-  void SortPhrasesByKey();
+  // Puts the records in key order exactly as the program's quicksort does,
+  // or, with `equalKeysInTextOrder`, with records of equal keys in text
+  // order (the order of a partial count file).
+  void SortPhrasesByKey(bool equalKeysInTextOrder = false);
   // Sets the listed flag of the records whose frequency reaches `threshold`.
   void MarkListedPhrases(int32_t threshold);
   // Clears the listed flag of every listed phrase that a longer listed phrase

@@ -166,7 +166,7 @@ uint32_t PhraseTable::NodeAt(int32_t i) const {
   return order_[static_cast<size_t>(i - 1)];
 }
 
-void PhraseTable::SortPhrasesByKey() {
+void PhraseTable::SortPhrasesByKey(bool equalKeysInTextOrder) {
   Settle();
   size_t count = nodes_.size();
   // The sort key of a phrase is its words' keys joined by blanks, so key
@@ -240,8 +240,9 @@ void PhraseTable::SortPhrasesByKey() {
       used[k] = 1;
     }
     EnsureOrder();
-    if (!ties) {
-      std::sort(order_.begin(), order_.end(),
+    if (!ties || equalKeysInTextOrder) {
+      // From text order, a stable sort leaves equal keys in text order.
+      std::stable_sort(order_.begin(), order_.end(),
                 [&](uint32_t a, uint32_t b) { return preorder[keyNode[a]] < preorder[keyNode[b]]; });
     } else {
       // Records of equal keys: their final order depends on the quicksort's

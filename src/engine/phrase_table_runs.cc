@@ -11,14 +11,68 @@
 // the subphrase pass, the statistics, the chain) reads the same figures.
 #include <algorithm>
 #include <numeric>
+#include <optional>
 
 #include "engine/phrase_run_file.h"
+#include "engine/phrase_run_merge.h"
 #include "engine/phrase_table.h"
 
 namespace quenlark {
 
 void PhraseTable::PhraseWordIds(int32_t i, std::vector<uint32_t>& out) const {
   WordsOfNode(NodeAt(i), out);
+}
+
+void PhraseTable::MakeSuffixNodes(std::span<const uint32_t> wordIds) {
+  for (size_t from = 1; from < wordIds.size(); ++from) {
+    uint32_t id = kRootNode;
+    for (size_t k = from; k < wordIds.size(); ++k) id = ChildNode(id, wordIds[k]);
+  }
+}
+
+size_t PhraseTable::ApproximateBytes() const {
+  // Bytes a counted phrase takes at the peak of its build and of the key
+  // sort that writes it out: its node, its share of the child index and of
+  // the prefixes' nodes, the record and the sort's working arrays.
+  constexpr size_t kBytesPerPhrase = 112;
+  size_t bytes = (logWords_.capacity() + logLengths_.capacity() + logFiles_.capacity()) * 4;
+  bytes += nodes_.capacity() * sizeof(Node) + suflinks_.capacity() * 4 + slots_.capacity() * sizeof(Slot) +
+           recordNodes_.capacity() * 4 + order_.capacity() * 4;
+  bytes += moreFiles_.size() * 64;
+  bytes += wordChars_.capacity() * 8 + words_.size() * 96;
+  if (nodes_.size() == 1 && logWords_.size() > logCounted_) {
+    EstimateLoggedPhrases();
+    bytes += static_cast<size_t>(distinctPhrases_.Estimate()) * kBytesPerPhrase;
+  } else {
+    // The trie's working arrays at the key sort.
+    bytes += recordNodes_.size() * (kBytesPerPhrase - sizeof(Node) - 4);
+  }
+  return bytes;
+}
+
+void PhraseTable::ForgetPhrases() {
+  Settle();
+  std::fill(wordNodes_.begin(), wordNodes_.end(), kNoNode);
+  LargeArray<Node>().swap(nodes_);
+  nodes_.assign(1, FreshNode());
+  LargeArray<uint32_t>().swap(suflinks_);
+  suflinks_.assign(1, kRootNode);
+  LargeArray<Slot>().swap(slots_);
+  slots_.assign(1024, Slot{});
+  slotsUsed_ = 0;
+  LargeArray<uint32_t>().swap(recordNodes_);
+  std::unordered_map<uint32_t, std::vector<FileCount>>().swap(moreFiles_);
+  distinctPhrases_.Clear();
+  loggedPhrases_ = 0;
+  logEstimated_ = 0;
+  numbering_ = Numbering::kUnordered;
+  LargeArray<uint32_t>().swap(order_);
+  orderValid_ = true;
+  ClearPositionFields();
+  LargeArray<int32_t>().swap(rank_);
+  LargeArray<int32_t>().swap(next_);
+  LargeArray<uint8_t>().swap(listedAt_);
+  LargeArray<char32_t>().swap(chainText_);
 }
 
 bool PhraseTable::AddCountedPhrase(std::span<const uint32_t> wordIds, int32_t frequency,
@@ -66,19 +120,14 @@ Text FileNumberNotCovered() { return T("A file number of the partial count is no
 
 }  // namespace
 
-bool WriteTableAsRun(const PhraseTable& table, const std::filesystem::path& path,
+bool WriteTableAsRun(PhraseTable& table, const std::filesystem::path& path,
                      std::span<const int32_t> fileNumbers, std::string_view facts, RunFileError& error) {
+  // The key sort with equal keys in text order is the run's order; the
+  // writer checks every record against the one before.
+  table.SortPhrasesByKey(/*equalKeysInTextOrder=*/true);
   const int32_t size = table.size();
   std::vector<Text> words(static_cast<size_t>(table.WordCount()));
   for (size_t w = 0; w < words.size(); ++w) words[w] = table.WordText(static_cast<uint32_t>(w));
-  std::vector<std::vector<uint32_t>> phrases(static_cast<size_t>(size));
-  for (int32_t i = 1; i <= size; ++i) table.PhraseWordIds(i, phrases[static_cast<size_t>(i - 1)]);
-  PhraseRunOrder order(words);
-  std::vector<int32_t> byRunOrder(static_cast<size_t>(size));
-  std::iota(byRunOrder.begin(), byRunOrder.end(), 1);
-  std::sort(byRunOrder.begin(), byRunOrder.end(), [&](int32_t a, int32_t b) {
-    return order.Compare(phrases[static_cast<size_t>(a - 1)], phrases[static_cast<size_t>(b - 1)]) < 0;
-  });
 
   PhraseRunWriter writer;
   if (!writer.Open(path, words, facts)) {
@@ -86,8 +135,8 @@ bool WriteTableAsRun(const PhraseTable& table, const std::filesystem::path& path
     return false;
   }
   RunRecord record;
-  for (int32_t i : byRunOrder) {
-    record.words = std::move(phrases[static_cast<size_t>(i - 1)]);
+  for (int32_t i = 1; i <= size; ++i) {
+    table.PhraseWordIds(i, record.words);
     record.frequency = table.Frequency(i);
     record.files = table.Files(i);
     if (!fileNumbers.empty()) {
@@ -118,13 +167,34 @@ bool WriteTableAsRun(const PhraseTable& table, const std::filesystem::path& path
   return true;
 }
 
-bool ReadRunIntoTable(PhraseRunReader& run, PhraseTable& table, std::span<const int32_t> fileNumbers,
-                      RunFileError& error) {
-  std::vector<uint32_t> toTable(run.words().size());
-  for (size_t w = 0; w < toTable.size(); ++w) toTable[w] = table.WordId(run.words()[w]);
+namespace {
+
+// Reads records from a run or a merge of runs into the table, those below
+// `minFrequency` only counted.
+template <typename Records>
+bool ReadRecords(Records& source, PhraseTable& table, std::span<const int32_t> fileNumbers,
+                 int32_t minFrequency, HeldRecords& figures, RunFileError& error,
+                 const CarryOnReading& carryOn) {
+  std::vector<uint32_t> toTable(source.words().size());
+  for (size_t w = 0; w < toTable.size(); ++w) toTable[w] = table.WordId(source.words()[w]);
+  // Records of one sort key come one after another in a run's order, so two
+  // held records of one key are neighbours among the held ones.
+  std::optional<PhraseRunOrder> order;
+  if (minFrequency > 1) order.emplace(source.words());
+  std::vector<uint32_t> previousHeld;
   RunRecord record;
   std::vector<uint32_t> ids;
-  while (run.Next(record)) {
+  while (source.Next(record)) {
+    if (carryOn && (figures.read & 0xFFFF) == 0 && !carryOn(figures.read)) {
+      figures.cancelled = true;
+      return false;
+    }
+    ++figures.read;
+    if (record.frequency < minFrequency) continue;
+    if (order) {
+      if (!previousHeld.empty() && order->SameKey(previousHeld, record.words)) figures.heldShareKeys = true;
+      previousHeld = record.words;
+    }
     ids.clear();
     for (uint32_t w : record.words) ids.push_back(toTable[w]);
     if (!Renumber(record.files, fileNumbers)) {
@@ -135,12 +205,37 @@ bool ReadRunIntoTable(PhraseRunReader& run, PhraseTable& table, std::span<const 
       error = RunFileError{0, T("A phrase of the partial count cannot be added to the table.")};
       return false;
     }
+    ++figures.held;
+    // The subphrase passes read the node of every phrase without its first
+    // words, as a count's table holds them; a table of only some of the
+    // records must make them.
+    if (minFrequency > 1) table.MakeSuffixNodes(ids);
   }
-  if (run.failed()) {
-    error = run.error();
+  if (source.failed()) {
+    error = source.error();
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool ReadRunIntoTable(PhraseRunReader& run, PhraseTable& table, std::span<const int32_t> fileNumbers,
+                      RunFileError& error) {
+  HeldRecords figures;
+  return ReadRecords(run, table, fileNumbers, 1, figures, error, {});
+}
+
+bool ReadRecordsIntoTable(PhraseRunReader& run, PhraseTable& table, std::span<const int32_t> fileNumbers,
+                          int32_t minFrequency, HeldRecords& figures, RunFileError& error,
+                          const CarryOnReading& carryOn) {
+  return ReadRecords(run, table, fileNumbers, minFrequency, figures, error, carryOn);
+}
+
+bool ReadRecordsIntoTable(PhraseRunMerge& merge, PhraseTable& table, std::span<const int32_t> fileNumbers,
+                          int32_t minFrequency, HeldRecords& figures, RunFileError& error,
+                          const CarryOnReading& carryOn) {
+  return ReadRecords(merge, table, fileNumbers, minFrequency, figures, error, carryOn);
 }
 
 }  // namespace quenlark

@@ -1,0 +1,129 @@
+#include "engine/phrase_spill.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "engine/phrase_run_file.h"
+#include "engine/phrase_run_merge.h"
+
+namespace quenlark {
+
+namespace fs = std::filesystem;
+
+uint32_t PhraseSpill::checkInterval() const {
+  // About one look per 4 KB of the limit: a look costs far less than the
+  // noting of the words between two looks.
+  return static_cast<uint32_t>(std::clamp<uint64_t>(memoryLimit_ / 4096, 16, 65536));
+}
+
+bool PhraseSpill::Due(const PhraseTable& table) const {
+  return limited() && table.ApproximateBytes() >= memoryLimit_;
+}
+
+bool PhraseSpill::WriteRun(PhraseTable& table) {
+  error_.clear();
+  if (folder_.empty()) {
+    if (makeFolder_) folder_ = makeFolder_();
+    if (folder_.empty()) {
+      error_ = T("Cannot create temporary folder.");
+      return false;
+    }
+  }
+  fs::path run = folder_ / ("run" + std::to_string(runs_.size() + 1) + ".qpc");
+  const uint64_t records = static_cast<uint64_t>(table.size());
+  RunFileError failure;
+  if (!WriteTableAsRun(table, run, {}, {}, failure)) {
+    error_ = failure.message;
+    return false;
+  }
+  runs_.push_back(run);
+  table.ForgetPhrases();
+  progress_.runsWritten.store(runs_.size());
+  progress_.recordsToMerge.fetch_add(records);
+  return true;
+}
+
+void PhraseSpill::RemoveRuns() {
+  if (!folder_.empty()) {
+    std::error_code ec;
+    // Only the folder this count made, and only if it still is a folder of
+    // its own: remove_all never follows a link out of it.
+    if (fs::is_directory(fs::symlink_status(folder_, ec))) fs::remove_all(folder_, ec);
+  }
+  folder_.clear();
+  runs_.clear();
+  progress_.runsWritten.store(0);
+  progress_.recordsMerged.store(0);
+  progress_.recordsToMerge.store(0);
+}
+
+bool PhraseSpill::ReadBack(PhraseTable& table, int32_t minFrequency, const std::atomic<bool>& cancel,
+                           int64_t& recordsNotHeld) {
+  error_.clear();
+  recordsNotHeld = 0;
+  for (int32_t threshold : {std::max(minFrequency, 1), 1}) {
+    PhraseRunMerge merge;
+    if (!merge.Open(runs_)) {
+      error_ = merge.error().message;
+      return false;
+    }
+    HeldRecords figures;
+    RunFileError failure;
+    bool read = ReadRecordsIntoTable(merge, table, {}, threshold, figures, failure, [&](int64_t records) {
+      progress_.recordsMerged.store(static_cast<uint64_t>(records), std::memory_order_relaxed);
+      return !cancel.load(std::memory_order_relaxed);
+    });
+    if (!read) {
+      if (!figures.cancelled) error_ = failure.message;
+      table.ForgetPhrases();
+      return false;
+    }
+    if (!figures.heldShareKeys) {
+      recordsNotHeld = figures.read - figures.held;
+      return true;
+    }
+    // Listed phrases that share a key are placed by the key sort's run over
+    // every record: the whole table is needed.
+    table.ForgetPhrases();
+  }
+  return false;
+}
+
+uint64_t ParseMemoryLimit(TextView text) {
+  if (text.empty()) return 0;
+  uint64_t value = 0;
+  size_t i = 0;
+  for (; i < text.size() && text[i] >= U'0' && text[i] <= U'9'; ++i) {
+    if (value > (UINT64_MAX - 9) / 10) return 0;
+    value = value * 10 + static_cast<uint64_t>(text[i] - U'0');
+  }
+  if (i == 0) return 0;
+  int shift = 0;
+  if (i < text.size()) {
+    switch (text[i]) {
+      case U'K': case U'k': shift = 10; break;
+      case U'M': case U'm': shift = 20; break;
+      case U'G': case U'g': shift = 30; break;
+      case U'T': case U't': shift = 40; break;
+      default: return 0;
+    }
+    ++i;
+    // "2GB" and "2GiB" read as "2G".
+    if (i < text.size() && text[i] == U'i') ++i;
+    if (i < text.size() && (text[i] == U'B' || text[i] == U'b')) ++i;
+  }
+  if (i != text.size()) return 0;
+  if (shift > 0 && value > (UINT64_MAX >> shift)) return 0;
+  return value << shift;
+}
+
+uint64_t DefaultMemoryLimit() {
+  long pages = sysconf(_SC_PHYS_PAGES);
+  long pageSize = sysconf(_SC_PAGESIZE);
+  if (pages <= 0 || pageSize <= 0) return uint64_t{2} << 30;
+  return static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize) / 4;
+}
+
+}  // namespace quenlark
