@@ -74,14 +74,14 @@ PhraseRunOrder::PhraseRunOrder(std::span<const Text> words) {
                     [&](uint32_t a, uint32_t b) { return words[a] == words[b]; }, &repeatedWords_);
 }
 
-int PhraseRunOrder::Compare(std::span<const uint32_t> a, std::span<const uint32_t> b) const {
+int PhraseRunOrder::Compare(std::span<const uint32_t> a, std::span<const uint32_t> b, size_t same) const {
   const size_t common = std::min(a.size(), b.size());
-  for (size_t k = 0; k < common; ++k) {
+  for (size_t k = same; k < common; ++k) {
     uint32_t x = keyRank_[a[k]], y = keyRank_[b[k]];
     if (x != y) return x < y ? -1 : 1;
   }
   if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
-  for (size_t k = 0; k < common; ++k) {
+  for (size_t k = same; k < common; ++k) {
     uint32_t x = textRank_[a[k]], y = textRank_[b[k]];
     if (x != y) return x < y ? -1 : 1;
   }
@@ -201,13 +201,11 @@ bool PhraseRunWriter::Add(const RunRecord& record) {
     if (f.count < 1 || f.fileNumber < 0 || (k > 0 && f.fileNumber <= record.files[k - 1].fileNumber))
       return refuse("given files out of order");
   }
-  if (records_ > 0 && order_->Compare(previous_, record.words) >= 0) return refuse("out of order");
-
-  size_t shared = 0;
-  if (blockHasRecords_) {
-    size_t common = std::min(previous_.size(), record.words.size());
-    while (shared < common && previous_[shared] == record.words[shared]) ++shared;
-  }
+  size_t same = 0;
+  const size_t common = std::min(previous_.size(), record.words.size());
+  while (same < common && previous_[same] == record.words[same]) ++same;
+  if (records_ > 0 && order_->Compare(previous_, record.words, same) >= 0) return refuse("out of order");
+  const size_t shared = blockHasRecords_ ? same : 0;
   PutVarint(block_, shared);
   PutVarint(block_, record.words.size() - shared);
   for (size_t k = shared; k < record.words.size(); ++k) PutVarint(block_, record.words[k]);
@@ -431,24 +429,25 @@ bool PhraseRunReader::Next(RunRecord& record) {
     return false;
   }
 
-  const std::string where = "record " + std::to_string(records_ + 1);
+  // Named only when something is wrong: this runs for every record.
+  auto where = [&] { return "record " + std::to_string(records_ + 1); };
   auto remaining = [&] { return static_cast<uint64_t>(block_.size() - at_); };
   uint64_t shared = 0, added = 0, frequency = 0, files = 0;
   if (!TakeVarint(block_, at_, firstInBlock_ ? 0 : previous_.size(), shared) ||
       !TakeVarint(block_, at_, remaining(), added) || shared + added == 0)
-    return Damaged(where + " has no valid phrase");
+    return Damaged(where() + " has no valid phrase");
   record.words.assign(previous_.begin(), previous_.begin() + static_cast<std::ptrdiff_t>(shared));
   for (uint64_t k = 0; k < added; ++k) {
     uint64_t id = 0;
     if (!TakeVarint(block_, at_, words_.size() - 1, id) || words_.empty())
-      return Damaged(where + " names a word the file does not hold");
+      return Damaged(where() + " names a word the file does not hold");
     record.words.push_back(static_cast<uint32_t>(id));
   }
   const uint64_t most = std::numeric_limits<int32_t>::max();
   if (!TakeVarint(block_, at_, most, frequency) || frequency == 0)
-    return Damaged(where + " has no valid frequency");
+    return Damaged(where() + " has no valid frequency");
   // Every file entry takes at least two bytes.
-  if (!TakeVarint(block_, at_, remaining() / 2, files)) return Damaged(where + " has no valid file list");
+  if (!TakeVarint(block_, at_, remaining() / 2, files)) return Damaged(where() + " has no valid file list");
   record.frequency = static_cast<int32_t>(frequency);
   record.files.resize(files);
   uint64_t fileNumber = 0;
@@ -456,11 +455,13 @@ bool PhraseRunReader::Next(RunRecord& record) {
     uint64_t delta = 0, count = 0;
     if (!TakeVarint(block_, at_, most - fileNumber, delta) || (k > 0 && delta == 0) ||
         !TakeVarint(block_, at_, most, count) || count == 0)
-      return Damaged(where + " has no valid file list");
+      return Damaged(where() + " has no valid file list");
     fileNumber += delta;
     record.files[k] = {static_cast<int32_t>(fileNumber), static_cast<int32_t>(count)};
   }
-  if (anyRecord_ && order_->Compare(previous_, record.words) >= 0) return Damaged(where + " is out of order");
+  // The first `shared` words are the record before's: the order is decided after them.
+  if (anyRecord_ && order_->Compare(previous_, record.words, shared) >= 0)
+    return Damaged(where() + " is out of order");
   previous_ = record.words;
   anyRecord_ = true;
   firstInBlock_ = false;

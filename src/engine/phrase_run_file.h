@@ -69,8 +69,9 @@ class PhraseRunOrder {
   // Whether two of the words are the same text (a run's words are distinct).
   bool repeatedWords() const { return repeatedWords_; }
   // Negative, 0 or positive as phrase `a` sorts before, with or after `b`
-  // (word ids below the number of words).
-  int Compare(std::span<const uint32_t> a, std::span<const uint32_t> b) const;
+  // (word ids below the number of words). The first `same` ids of the two
+  // are known to be the same.
+  int Compare(std::span<const uint32_t> a, std::span<const uint32_t> b, size_t same = 0) const;
   // Whether two phrases have the same sort key.
   bool SameKey(std::span<const uint32_t> a, std::span<const uint32_t> b) const;
 

@@ -63,15 +63,27 @@ bool PhraseRunMerge::HeapLess(size_t a, size_t b) const {
   return order != 0 ? order > 0 : a > b;
 }
 
+void PhraseRunMerge::SiftDownFirst() {
+  const size_t n = heap_.size();
+  size_t i = 0;
+  for (;;) {
+    size_t top = i, left = 2 * i + 1, right = left + 1;
+    if (left < n && HeapLess(heap_[top], heap_[left])) top = left;
+    if (right < n && HeapLess(heap_[top], heap_[right])) top = right;
+    if (top == i) return;
+    std::swap(heap_[i], heap_[top]);
+    i = top;
+  }
+}
+
 bool PhraseRunMerge::Next(RunRecord& record) {
   if (failed_ || heap_.empty()) return false;
   auto less = [this](size_t a, size_t b) { return HeapLess(a, b); };
   bool first = true;
   int64_t frequency = 0;
   do {
-    std::pop_heap(heap_.begin(), heap_.end(), less);
-    size_t k = heap_.back();
-    heap_.pop_back();
+    // The smallest record is the heap's first; its run moves on in place.
+    size_t k = heap_.front();
     RunRecord& current = sources_[k]->current;
     frequency += current.frequency;
     if (first) {
@@ -100,10 +112,12 @@ bool PhraseRunMerge::Next(RunRecord& record) {
       record.files.swap(joined_);
     }
     if (Advance(k)) {
-      heap_.push_back(k);
-      std::push_heap(heap_.begin(), heap_.end(), less);
+      SiftDownFirst();
     } else if (failed_) {
       return false;
+    } else {
+      std::pop_heap(heap_.begin(), heap_.end(), less);
+      heap_.pop_back();
     }
   } while (!heap_.empty() && order_->Compare(sources_[heap_.front()]->current.words, record.words) == 0);
   record.frequency = static_cast<int32_t>(std::min<int64_t>(frequency, std::numeric_limits<int32_t>::max()));

@@ -51,6 +51,8 @@ class PhraseRunMerge {
   // Reads the next record of run `k`; false at its end or on failure.
   bool Advance(size_t k);
   bool HeapLess(size_t a, size_t b) const;
+  // Puts the heap's first run where its new record belongs.
+  void SiftDownFirst();
 
   std::vector<std::unique_ptr<Source>> sources_;
   std::vector<Text> words_;

@@ -59,10 +59,60 @@ void PhraseSpill::RemoveRuns() {
   progress_.recordsToMerge.store(0);
 }
 
+bool PhraseSpill::MergeGroup(const std::vector<fs::path>& group, const fs::path& out,
+                             const std::atomic<bool>& cancel) {
+  PhraseRunMerge merge;
+  if (!merge.Open(group)) {
+    error_ = merge.error().message;
+    return false;
+  }
+  PhraseRunWriter writer;
+  if (!writer.Open(out, merge.words())) {
+    error_ = writer.error().message;
+    return false;
+  }
+  RunRecord record;
+  uint64_t records = 0;
+  while (merge.Next(record)) {
+    if ((++records & 0xFFFF) == 0 && cancel.load(std::memory_order_relaxed)) return false;
+    if (!writer.Add(record)) {
+      error_ = writer.error().message;
+      return false;
+    }
+  }
+  if (merge.failed()) {
+    error_ = merge.error().message;
+    return false;
+  }
+  if (!writer.Finish()) {
+    error_ = writer.error().message;
+    return false;
+  }
+  return true;
+}
+
+bool PhraseSpill::MergeDown(const std::atomic<bool>& cancel) {
+  // Each open run holds its words and a block: merging at most kMaxFanIn at
+  // once keeps that bounded whatever the number of runs. The runs merged so
+  // far replace their groups at once, so a stop or a failure leaves a list
+  // that still holds every phrase once.
+  while (runs_.size() > kMaxFanIn) {
+    std::vector<fs::path> group(runs_.begin(), runs_.begin() + kMaxFanIn);
+    fs::path out = folder_ / ("merged" + std::to_string(++mergedRuns_) + ".qpc");
+    if (!MergeGroup(group, out, cancel)) return false;
+    std::error_code ec;
+    for (const fs::path& run : group) fs::remove(run, ec);
+    runs_.erase(runs_.begin(), runs_.begin() + kMaxFanIn);
+    runs_.push_back(out);
+  }
+  return true;
+}
+
 bool PhraseSpill::ReadBack(PhraseTable& table, int32_t minFrequency, const std::atomic<bool>& cancel,
                            int64_t& recordsNotHeld) {
   error_.clear();
   recordsNotHeld = 0;
+  if (!MergeDown(cancel)) return false;
   for (int32_t threshold : {std::max(minFrequency, 1), 1}) {
     PhraseRunMerge merge;
     if (!merge.Open(runs_)) {

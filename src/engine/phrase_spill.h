@@ -73,6 +73,12 @@ class PhraseSpill {
   const Progress& progress() const { return progress_; }
 
  private:
+  // Merges the runs a group at a time until at most kMaxFanIn are left.
+  bool MergeDown(const std::atomic<bool>& cancel);
+  bool MergeGroup(const std::vector<std::filesystem::path>& group, const std::filesystem::path& out,
+                  const std::atomic<bool>& cancel);
+  static constexpr size_t kMaxFanIn = 32;
+  uint64_t mergedRuns_ = 0;
   uint64_t memoryLimit_ = 0;
   FolderMaker makeFolder_;
   std::filesystem::path folder_;

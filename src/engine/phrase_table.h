@@ -187,6 +187,10 @@ class PhraseTable {
   // those files. Returns false, changing nothing, when the phrase is in the
   // table already or the figures are out of range.
   bool AddCountedPhrase(std::span<const uint32_t> wordIds, int32_t frequency, std::span<const FileCount> files);
+  // The same for the phrase of an existing node (not the root).
+  bool AddCountedNode(uint32_t node, int32_t frequency, std::span<const FileCount> files);
+  // Flags, by word id, of the words the table's phrases hold.
+  std::vector<uint8_t> WordsInUse() const;
   // Makes the nodes of the phrase without its first word, without its first
   // two, and so on, as a counted text's table has them.
   void MakeSuffixNodes(std::span<const uint32_t> wordIds);

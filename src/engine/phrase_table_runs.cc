@@ -23,6 +23,14 @@ void PhraseTable::PhraseWordIds(int32_t i, std::vector<uint32_t>& out) const {
   WordsOfNode(NodeAt(i), out);
 }
 
+std::vector<uint8_t> PhraseTable::WordsInUse() const {
+  Settle();
+  // Every node is a run of words of some record (its prefix or suffix).
+  std::vector<uint8_t> used(words_.size(), 0);
+  for (size_t v = 1; v < nodes_.size(); ++v) used[nodes_[v].word] = 1;
+  return used;
+}
+
 void PhraseTable::MakeSuffixNodes(std::span<const uint32_t> wordIds) {
   for (size_t from = 1; from < wordIds.size(); ++from) {
     uint32_t id = kRootNode;
@@ -87,6 +95,17 @@ bool PhraseTable::AddCountedPhrase(std::span<const uint32_t> wordIds, int32_t fr
   Settle();
   uint32_t id = kRootNode;
   for (uint32_t w : wordIds) id = ChildNode(id, w);
+  return AddCountedNode(id, frequency, files);
+}
+
+bool PhraseTable::AddCountedNode(uint32_t id, int32_t frequency, std::span<const FileCount> files) {
+  if (id == kRootNode || id >= nodes_.size() || frequency < 1 ||
+      files.size() > static_cast<size_t>(kMaxFilesPerPhrase))
+    return false;
+  for (size_t k = 0; k < files.size(); ++k) {
+    if (files[k].count < 1 || files[k].count > kMaxPerFileCount) return false;
+    if (k > 0 && files[k].fileNumber <= files[k - 1].fileNumber) return false;
+  }
   if (nodes_[id].frequency != 0) return false;
   chainTextStart_.clear();
   Node& node = nodes_[id];
@@ -126,8 +145,16 @@ bool WriteTableAsRun(PhraseTable& table, const std::filesystem::path& path,
   // writer checks every record against the one before.
   table.SortPhrasesByKey(/*equalKeysInTextOrder=*/true);
   const int32_t size = table.size();
-  std::vector<Text> words(static_cast<size_t>(table.WordCount()));
-  for (size_t w = 0; w < words.size(); ++w) words[w] = table.WordText(static_cast<uint32_t>(w));
+  // Only the words of the phrases go into the run: a count that writes many
+  // runs has interned the words of all of them.
+  std::vector<uint8_t> used = table.WordsInUse();
+  std::vector<uint32_t> toRun(used.size(), 0);
+  std::vector<Text> words;
+  for (size_t w = 0; w < used.size(); ++w) {
+    if (!used[w]) continue;
+    toRun[w] = static_cast<uint32_t>(words.size());
+    words.push_back(table.WordText(static_cast<uint32_t>(w)));
+  }
 
   PhraseRunWriter writer;
   if (!writer.Open(path, words, facts)) {
@@ -137,6 +164,7 @@ bool WriteTableAsRun(PhraseTable& table, const std::filesystem::path& path,
   RunRecord record;
   for (int32_t i = 1; i <= size; ++i) {
     table.PhraseWordIds(i, record.words);
+    for (uint32_t& w : record.words) w = toRun[w];
     record.frequency = table.Frequency(i);
     record.files = table.Files(i);
     if (!fileNumbers.empty()) {
@@ -169,6 +197,37 @@ bool WriteTableAsRun(PhraseTable& table, const std::filesystem::path& path,
 
 namespace {
 
+// The nodes of the runs of words of the last phrase added, from each of its
+// words on: records come in order, so the next one shares most of them.
+class TriePaths {
+ public:
+  // The node of ids[from..], made when new.
+  uint32_t NodeOf(PhraseTable& table, const std::vector<uint32_t>& ids, size_t from) {
+    if (nodes_.size() <= from) nodes_.resize(from + 1);
+    std::vector<uint32_t>& path = nodes_[from];
+    // path[k]: the node of the k + 1 words from `from` of the phrase before.
+    size_t reuse = same_ > from ? std::min(same_ - from, path.size()) : 0;
+    path.resize(reuse);
+    uint32_t node = reuse > 0 ? path.back() : PhraseTable::kRootNode;
+    for (size_t k = from + reuse; k < ids.size(); ++k) {
+      node = table.ChildNode(node, ids[k]);
+      path.push_back(node);
+    }
+    return node;
+  }
+  // Compares the next phrase with the one before, before its NodeOf calls.
+  void Begin(const std::vector<uint32_t>& ids) {
+    same_ = 0;
+    while (same_ < ids.size() && same_ < previous_.size() && ids[same_] == previous_[same_]) ++same_;
+  }
+  void Done(const std::vector<uint32_t>& ids) { previous_ = ids; }
+
+ private:
+  std::vector<std::vector<uint32_t>> nodes_;
+  std::vector<uint32_t> previous_;
+  size_t same_ = 0;
+};
+
 // Reads records from a run or a merge of runs into the table, those below
 // `minFrequency` only counted.
 template <typename Records>
@@ -182,6 +241,7 @@ bool ReadRecords(Records& source, PhraseTable& table, std::span<const int32_t> f
   std::optional<PhraseRunOrder> order;
   if (minFrequency > 1) order.emplace(source.words());
   std::vector<uint32_t> previousHeld;
+  TriePaths paths;
   RunRecord record;
   std::vector<uint32_t> ids;
   while (source.Next(record)) {
@@ -196,12 +256,19 @@ bool ReadRecords(Records& source, PhraseTable& table, std::span<const int32_t> f
       previousHeld = record.words;
     }
     ids.clear();
-    for (uint32_t w : record.words) ids.push_back(toTable[w]);
+    for (uint32_t w : record.words) {
+      if (w >= toTable.size()) {
+        error = RunFileError{0, T("A phrase of the partial count cannot be added to the table.")};
+        return false;
+      }
+      ids.push_back(toTable[w]);
+    }
     if (!Renumber(record.files, fileNumbers)) {
       error = RunFileError{0, FileNumberNotCovered()};
       return false;
     }
-    if (!table.AddCountedPhrase(ids, record.frequency, record.files)) {
+    paths.Begin(ids);
+    if (!table.AddCountedNode(paths.NodeOf(table, ids, 0), record.frequency, record.files)) {
       error = RunFileError{0, T("A phrase of the partial count cannot be added to the table.")};
       return false;
     }
@@ -209,7 +276,9 @@ bool ReadRecords(Records& source, PhraseTable& table, std::span<const int32_t> f
     // The subphrase passes read the node of every phrase without its first
     // words, as a count's table holds them; a table of only some of the
     // records must make them.
-    if (minFrequency > 1) table.MakeSuffixNodes(ids);
+    if (minFrequency > 1)
+      for (size_t from = 1; from < ids.size(); ++from) paths.NodeOf(table, ids, from);
+    paths.Done(ids);
   }
   if (source.failed()) {
     error = source.error();

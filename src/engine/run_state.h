@@ -58,6 +58,11 @@ struct RunState {
   int32_t lngCurrentFileNumber = 0;
   // The line of the file (or of the clipboard text, 1) being scanned.
   int64_t lngLineNumber = 0;
+  // How much of the source has been read, 0 to 1, for a progress display:
+  // the bytes of the file, or of a folder the files done and the part read
+  // of the one being read. Set by the file and folder sources; 0 while not
+  // known (the clipboard).
+  double fractionRead = 0;
 
   // Words the scanner found while counting, including dropped ones.
   int32_t lngTotalNumOccurrences = 0;
