@@ -320,6 +320,7 @@ void MainWindow::WireHandlers() {
   connect(cmdExplain, &QPushButton::clicked, this, [this] { ExplainClicked(); });
   connect(cmdCompareReference, &QPushButton::clicked, this, [this] { CompareReferenceClicked(); });
   connect(chkShowAbsorbed, &QCheckBox::clicked, this, [this] { ShowAbsorbedClicked(); });
+  connect(cmdMemoryLimit, &QPushButton::clicked, this, [this] { MemoryLimitClicked(); });
   connect(cmdSetParameters, &QPushButton::clicked, this, [this] {
     settingsWindow_->Open();
   });

@@ -238,6 +238,12 @@ class MainWindow : public QWidget, public SettingsWindowHost {
   void AppendAbsorbedPhrases();
   void RemoveAbsorbedPhrases();
   void RestoreShowAbsorbed();
+  // The most memory a count's phrases may take before the engine writes
+  // them to disk (main_window_memory.cc): kept with the window, shown on
+  // its button and applied to the engine at start-up and on each change.
+  void MemoryLimitClicked();
+  void RestoreMemoryLimit();
+  void ApplyMemoryLimit(uint64_t bytes, const QString& shown);
 
   std::filesystem::path programFolder_;
   MessageCatalogue catalogue_;
@@ -356,6 +362,9 @@ class MainWindow : public QWidget, public SettingsWindowHost {
   QPushButton* cmdExplain = nullptr;
   QPushButton* cmdCompareReference = nullptr;
   QCheckBox* chkShowAbsorbed = nullptr;
+  QPushButton* cmdMemoryLimit = nullptr;
+  // The memory limit as its button shows it and its question proposes it.
+  QString memoryLimitText_;
   // Deleted when closed, or when a new count starts.
   QPointer<ConcordanceWindow> concordanceWindow_;
   QPointer<ChartsWindow> chartsWindow_;

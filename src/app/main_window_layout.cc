@@ -197,6 +197,11 @@ void MainWindow::CreateControls() {
   chkShowAbsorbed = Make<QCheckBox>(this, "chkShowAbsorbed", tr("Show absorbed phrases"));
   chkShowAbsorbed->setToolTip(
       tr("After the report, list each phrase dropped as a part of a longer phrase of the same frequency"));
+  // Under the display options, out of the way: a count's memory limit is
+  // seldom changed.
+  cmdMemoryLimit = Make<QPushButton>(this, "cmdMemoryLimit", tr("Memory limit..."));
+  cmdMemoryLimit->setToolTip(
+      tr("The most memory a count's phrases may take before they are written to disk in a temporary folder"));
 
   Timer1 = new QTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -207,7 +212,7 @@ void MainWindow::CreateControls() {
 
   rightColumn_ = {fraPhraseLength, fraExcludePhrases, lblWordsToIgnoreNotice, fraFilterResults, lblDisplayFormat,
                   cboDisplayFormat, lblWordOrder, cboWordOrder, chkDisplayRelativeFrequency, chkSortByNumberOfFiles,
-                  chkShowAbsorbed, chkFileList};
+                  chkShowAbsorbed, chkFileList, cmdMemoryLimit};
 }
 
 void MainWindow::Place(QWidget* widget, int left, int top, int width, int height) {
@@ -329,6 +334,8 @@ void MainWindow::ArrangeControls() {
   // of the absorbed phrases' box.
   Place(chkShowAbsorbed, rightLeft, 7080, 2300, 300);
   Place(chkFileList, rightLeft + 2400, 7080, kRightColumnWidth - 2400, 300);
+  // The memory limit's button under them, above the window's lower edge.
+  Place(cmdMemoryLimit, rightLeft, 7400, 2300, 320);
 
   // 7. The window's height follows the column.
   ResizeTwips(rightLeft + kRightColumnWidth + 120, TwipsOf(chkSortByNumberOfFiles).top() + 1000);

@@ -37,7 +37,8 @@ void MainWindow::EnableDisableButtons(bool on) {
         static_cast<QWidget*>(cmdHelp), static_cast<QWidget*>(cmdSetParameters),
         static_cast<QWidget*>(cmdClearOutput), static_cast<QWidget*>(txbFileFilepathSpecifications[0]),
         static_cast<QWidget*>(txbFileFilepathSpecifications[1]), static_cast<QWidget*>(cmdListFiles),
-        static_cast<QWidget*>(cmdCountPhrases), static_cast<QWidget*>(cmdSaveState)})
+        static_cast<QWidget*>(cmdCountPhrases), static_cast<QWidget*>(cmdSaveState),
+        static_cast<QWidget*>(cmdMemoryLimit)})
     widget->setEnabled(on);
   for (QPushButton* button : {cmdConcordance, cmdCharts, cmdExplain, cmdCompareReference})
     button->setEnabled(on && resultsListed_);

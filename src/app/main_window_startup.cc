@@ -57,6 +57,7 @@ bool MainWindow::StartUp(const StartSource& startSource) {
   EnableDisableButtons(true);
   Initialize();
   RestoreShowAbsorbed();
+  RestoreMemoryLimit();
   setWindowTitle(ToQString(Catalogue(1)));
   // 8.
   optInFile->setChecked(true);
@@ -243,7 +244,8 @@ void MainWindow::PlaceWindowAtStartUp() {
 }
 
 // Beside the state file: what the window keeps of itself, apart from the
-// settings (its place, and whether it lists the absorbed phrases).
+// settings (its place, whether it lists the absorbed phrases, and a
+// count's memory limit).
 QString MainWindow::WindowSettingsFile() {
   Text state = StateFilePath();
   return ToQString(GetFolderPart(state)) + QStringLiteral("/window.ini");

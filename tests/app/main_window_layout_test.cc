@@ -38,12 +38,13 @@ namespace {
 const char* const kRightColumn[] = {"fraPhraseLength",  "fraExcludePhrases",    "lblWordsToIgnoreNotice",
                                     "lblDisplayFormat", "cboDisplayFormat",     "lblWordOrder",
                                     "cboWordOrder",     "chkDisplayRelativeFrequency", "chkSortByNumberOfFiles",
-                                    "chkShowAbsorbed",  "chkFileList"};
+                                    "chkShowAbsorbed",  "chkFileList",          "cmdMemoryLimit"};
 
-// The buttons to a count's results, over the output box's right end, and
-// the absorbed phrases' box among the display options.
+// The buttons to a count's results, over the output box's right end, the
+// absorbed phrases' box among the display options and the memory limit's
+// button under them.
 const char* const kResultsControls[] = {"cmdExplain", "cmdCharts", "cmdCompareReference", "cmdConcordance",
-                                        "chkShowAbsorbed"};
+                                        "chkShowAbsorbed", "cmdMemoryLimit"};
 
 QWidget* Control(const QWidget& window, const char* name) {
   return window.findChild<QWidget*>(QString::fromLatin1(name));
@@ -192,7 +193,7 @@ class MainWindowLayoutTest : public QObject {
                              "cmdSetParameters", "cmdCountPhrases", "Frame4", "cmdCopyOutput", "cmdQuit",
                              "fraPhraseLength", "cboPhraseLength_0", "chkSortByNumberOfFiles", "txbFile_0",
                              "cmdClearFile_0", "fraFilterResults", "cmdConcordance", "cmdCharts", "cmdExplain",
-                             "cmdCompareReference", "chkShowAbsorbed"})
+                             "cmdCompareReference", "chkShowAbsorbed", "cmdMemoryLimit"})
       VerifyShownAtTwips(name);
 
     // Nothing shown at start-up is cut off by the window's edges.
@@ -294,10 +295,10 @@ class MainWindowLayoutTest : public QObject {
   }
 
   // The buttons to a count's results lie in two rows over the output box's
-  // right end, and the absorbed phrases' box among the display options
-  // (beside the files format's box of the folder source): their captions
-  // are whole, and they overlap no control shown with any source, at
-  // start-up and widened.
+  // right end, the absorbed phrases' box among the display options (beside
+  // the files format's box of the folder source) and the memory limit's
+  // button under them: their captions are whole, and they overlap no
+  // control shown with any source, at start-up and widened.
   void theResultsControlsOverlapNothing_data() { AddScreenRows(); }
   void theResultsControlsOverlapNothing() {
     if (!Start()) QSKIP("needs the test's own offscreen screens");
