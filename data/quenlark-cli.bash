@@ -13,7 +13,7 @@ _quenlark_cli() {
     --ignore-no-letter --keep-no-letter --ignore-repetitions --keep-repetitions
     --subfolders --no-subfolders --include --exclude --concordance --context
     --dispersion --plot --explain --show-absorbed --reference --reference-folder
-    --keyness-threshold --keyness-min-freq --memory --partial-counts --files-from --lines
+    --keyness-threshold --keyness-min-freq --memory --progress --partial-counts --files-from --lines
     --merge-counts --complete --list-files"
 
   case $prev in

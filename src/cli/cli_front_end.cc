@@ -50,7 +50,7 @@ std::string MessageLine(const Text& text, const Text& title) {
   return EncodeUtf8(line);
 }
 
-CliFrontEnd::CliFrontEnd(bool showProgress) : showProgress_(showProgress) {}
+CliFrontEnd::CliFrontEnd(ProgressDisplay display) : display_(display), progress_(display) {}
 
 CliFrontEnd::~CliFrontEnd() { ClearProgressLine(); }
 
@@ -82,7 +82,42 @@ Answer CliFrontEnd::Ask(const Text& text, const Text& title, QuestionButtons but
   return defaultAnswer;
 }
 
-void CliFrontEnd::Yield() {}
+void CliFrontEnd::Yield() {
+  if (watched_ == nullptr || display_ == ProgressDisplay::kNone) return;
+  if (++yieldsSinceLook_ < kYieldsBetweenLooks && !watched_->state.blnCountingNotedWords &&
+      watched_->phase() == lookedAtPhase_)
+    return;
+  yieldsSinceLook_ = 0;
+  lookedAtPhase_ = watched_->phase();
+  LookAtCount();
+}
+
+void CliFrontEnd::LookAtCount() {
+  // A count runs from its start to its listing; the reading of a word list
+  // is no count.
+  const RunState& state = watched_->state;
+  if (!state.blnElapsedTimeRunning || state.blnReadingWords) {
+    countRunning_ = false;
+    return;
+  }
+  const CountProgress::Clock::time_point now = CountProgress::Clock::now();
+  if (!countRunning_) {
+    countRunning_ = true;
+    progress_.Start(now);
+  }
+  if (std::optional<std::string> line = progress_.Look(TakeSnapshot(*watched_), now)) ShowProgressLine(*line);
+}
+
+void CliFrontEnd::ShowProgressLine(const std::string& line) {
+  if (display_ == ProgressDisplay::kLog) {
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+    return;
+  }
+  std::fprintf(stderr, "\r\033[K%s", line.substr(0, 78).c_str());
+  std::fflush(stderr);
+  progressLineShown_ = true;
+}
 
 bool CliFrontEnd::StopRequested() const {
   if (gStopRequested == 0) return false;
@@ -93,15 +128,13 @@ bool CliFrontEnd::StopRequested() const {
 void CliFrontEnd::StopHandled() { gStopRequested = 0; }
 
 void CliFrontEnd::LabelChanged(StatusLabel label, const LabelState& state) {
-  if (!showProgress_) return;
+  if (display_ != ProgressDisplay::kTerminal) return;
+  // While a count runs, its phase is shown instead.
+  if (watched_ != nullptr && watched_->state.blnElapsedTimeRunning) return;
   bool progress = label == StatusLabel::kNumberOfWords || label == StatusLabel::kTotalNumOccurrences ||
                   label == StatusLabel::kNumOccurrences;
   if (!progress || !state.visible || state.caption.empty()) return;
-  std::string line = EncodeUtf8(OneLine(state.caption));
-  if (line.size() > 78) line.resize(78);
-  std::fprintf(stderr, "\r\033[K%s", line.c_str());
-  std::fflush(stderr);
-  progressLineShown_ = true;
+  ShowProgressLine(EncodeUtf8(OneLine(state.caption)));
 }
 
 void CliFrontEnd::ClearProgressLine() {

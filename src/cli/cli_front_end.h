@@ -1,12 +1,15 @@
 // The command line's front end: messages go to standard error as one line
 // each, questions are answered with the answer that lets the count go on,
-// progress is drawn on standard error when it is a terminal, and Ctrl-C is
-// the stop request.
+// the progress of a count (its phase and the time left) is drawn on
+// standard error when it is a terminal, or printed there as plain lines
+// with --progress, and Ctrl-C is the stop request.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "cli/count_progress.h"
 #include "engine/front_end.h"
 
 namespace quenlark::cli {
@@ -24,9 +27,15 @@ const std::vector<QuestionAnswer>& AnsweredQuestions();
 
 class CliFrontEnd : public FrontEnd {
  public:
-  // `showProgress`: draw progress on standard error (a terminal).
-  explicit CliFrontEnd(bool showProgress);
+  // How progress is shown on standard error: on one line redrawn (a
+  // terminal), as plain lines (a log), or not at all.
+  explicit CliFrontEnd(ProgressDisplay display);
   ~CliFrontEnd() override;
+
+  // Shows the progress of the counts this engine runs.
+  void WatchCount(const CountEngine& engine) { watched_ = &engine; }
+  // Clears the progress line, before the report goes to standard output.
+  void EndProgress() { ClearProgressLine(); }
 
   void ShowMessage(const Text& text, const Text& title, MessageIcon icon) override;
   Answer Ask(const Text& text, const Text& title, QuestionButtons buttons, Answer defaultAnswer,
@@ -49,8 +58,20 @@ class CliFrontEnd : public FrontEnd {
 
  private:
   void ClearProgressLine();
+  void LookAtCount();
+  void ShowProgressLine(const std::string& line);
 
-  bool showProgress_;
+  // Yield comes several times a word: the count is looked at once in this
+  // many calls, at every call while the engine waits for work on a thread of
+  // its own (it then yields every 20 ms), and when its phase has changed.
+  static constexpr uint32_t kYieldsBetweenLooks = 4096;
+
+  ProgressDisplay display_;
+  const CountEngine* watched_ = nullptr;
+  CountProgress progress_;
+  uint32_t yieldsSinceLook_ = kYieldsBetweenLooks;
+  CountEngine::Phase lookedAtPhase_ = CountEngine::Phase::kNoting;
+  bool countRunning_ = false;
   bool progressLineShown_ = false;
   int messagesShown_ = 0;
   mutable bool stopSeen_ = false;

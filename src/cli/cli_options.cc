@@ -191,6 +191,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CliRequest& request) 
   AddValue(app, "--memory", request.memory,
            "SIZE: most memory a count's phrases may take before they are written to disk, as 512M or 2G "
            "(default: a quarter of this machine's memory)");
+  app.add_flag("--progress", request.progress,
+               "Print the count's progress (phase, time left) on standard error as a line every few seconds "
+               "when standard error is not a terminal (a terminal always shows it, on one line)");
 
   AddValue(app, "--partial-counts", request.partialCountsOut,
            "Instead of the report, write the source's partial count to this new file (see below)");

@@ -72,6 +72,9 @@ struct CliRequest {
   uint64_t memoryLimit = 0;
   std::vector<std::string> mergeCounts;
   bool listFiles = false;
+  // --progress: the count's progress as plain lines on standard error when
+  // that is not a terminal (a terminal always shows it).
+  bool progress = false;
 };
 
 // The exit statuses: a count (or a search of a phrase) that ran to the end;

@@ -118,7 +118,9 @@ int Run(int argc, char** argv) {
   CliRequest request;
   if (std::optional<int> exit = ParseCommandLine(argc, argv, request)) return *exit;
 
-  CliFrontEnd frontEnd(isatty(STDERR_FILENO) != 0);
+  CliFrontEnd frontEnd(isatty(STDERR_FILENO) != 0 ? ProgressDisplay::kTerminal
+                       : request.progress              ? ProgressDisplay::kLog
+                                                       : ProgressDisplay::kNone);
   CliFrontEnd::InstallStopHandler();
 
   MessageCatalogue catalogue;
@@ -142,6 +144,7 @@ int Run(int argc, char** argv) {
   session.listing.lngOutputLimit = INT64_MAX;
   session.listing.listAfterFileFailure = true;
   session.engine.spill.SetMemoryLimit(request.memory ? request.memoryLimit : DefaultMemoryLimit());
+  frontEnd.WatchCount(session.engine);
   ApplyWordsToIgnore(request, model, session);
 
   if (!request.saveSettingsFile.empty() &&
@@ -175,6 +178,7 @@ int Run(int argc, char** argv) {
   hooks.afterSettingsApplied = [&session] { session.sources.boxes.requireOutputFileForManyFiles = false; };
   CountOutcome outcome = request.completeIn ? RunCompletion(request, model, session, hooks)
                                             : RunCountCommand(session, model, clipboardText, hooks);
+  frontEnd.EndProgress();
   if (outcome == CountOutcome::kRefused || outcome == CountOutcome::kDeclined ||
       outcome == CountOutcome::kNoFiles) {
     // The refusal's message is on standard error (a folder without a file

@@ -320,6 +320,7 @@ std::int16_t TextSources::DoItFromFile() {
     engine_.ResetPhraseTable();
     state.blnSourceIsFolder = false;
     state.blnStop = false;
+    state.fractionRead = 0;
   }
   if (folderMode) state.strCurrentInputFile = path;
   const Text extension = GetFileExtension(path, true);
@@ -437,6 +438,12 @@ std::int16_t TextSources::ReadFileLines(const Text& inputPath, std::int16_t line
       const bool continuesLine = goesOn;
       if (!file.ReadNextLine(lineEndType, line)) break;
       goesOn = file.LineGoesOn();
+      if (length > 0) {
+        const double inFile = std::min(1.0, static_cast<double>(file.Position()) / static_cast<double>(length));
+        state.fractionRead = state.blnSourceIsFolder && walk.lngTotalNumFiles > 0
+                                 ? (walk.lngNumFilesDone - 1 + inFile) / walk.lngTotalNumFiles
+                                 : inFile;
+      }
       if (showProgress || (isDocx && walk.blnScanningFiles && length > kProgressFromFileSize)) {
         bytesRead += static_cast<std::int64_t>(line.size()) + 2;
         const std::int64_t step = ProgressBarStep(bytesRead, length);

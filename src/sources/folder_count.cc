@@ -148,6 +148,7 @@ bool TextSources::DoItFromFolder() {
   walk.intNumFolders = 1;
   state.blnSourceIsFolder = true;
   state.lngCurrentFileNumber = 0;
+  state.fractionRead = 0;
   engine_.ResetPhraseTable();
   state.blnStop = false;
   Run(window.hideInformationLabels);
