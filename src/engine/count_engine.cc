@@ -69,7 +69,10 @@ void CountEngine::SpillIfDue() {
 
 bool CountEngine::GatherSpilledPhrases() {
   if (spillFailed_) return false;
-  if (!spill.HasRuns()) return true;
+  if (!spill.HasRuns()) {
+    SetPhase(Phase::kCompleting);
+    return true;
+  }
   bool written = true;
   if (table.size() > 0) {
     SetPhase(Phase::kSpilling);

@@ -1,5 +1,7 @@
 #include "engine/phrase_spill.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,6 +32,10 @@ bool PhraseSpill::WriteRun(PhraseTable& table) {
       error_ = T("Cannot create temporary folder.");
       return false;
     }
+    // Another instance's clean-up of the temporary folders leaves a folder
+    // alone while its lock file is held.
+    inUse_ = ::open((folder_ / kInUseFileName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (inUse_ >= 0) ::flock(inUse_, LOCK_EX | LOCK_NB);
   }
   fs::path run = folder_ / ("run" + std::to_string(runs_.size() + 1) + ".qpc");
   const uint64_t records = static_cast<uint64_t>(table.size());
@@ -52,6 +58,8 @@ void PhraseSpill::RemoveRuns() {
     // its own: remove_all never follows a link out of it.
     if (fs::is_directory(fs::symlink_status(folder_, ec))) fs::remove_all(folder_, ec);
   }
+  if (inUse_ >= 0) ::close(inUse_);
+  inUse_ = -1;
   folder_.clear();
   runs_.clear();
   progress_.runsWritten.store(0);

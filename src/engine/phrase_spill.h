@@ -21,6 +21,9 @@
 
 namespace quenlark {
 
+// The file a count keeps locked in its runs' folder while it uses them.
+inline constexpr const char* kInUseFileName = "in-use";
+
 class PhraseSpill {
  public:
   PhraseSpill() = default;
@@ -79,6 +82,7 @@ class PhraseSpill {
                   const std::atomic<bool>& cancel);
   static constexpr size_t kMaxFanIn = 32;
   uint64_t mergedRuns_ = 0;
+  int inUse_ = -1;  // the folder's locked file
   uint64_t memoryLimit_ = 0;
   FolderMaker makeFolder_;
   std::filesystem::path folder_;

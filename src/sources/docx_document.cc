@@ -1,5 +1,7 @@
 #include "sources/docx_document.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
@@ -12,6 +14,7 @@
 #include <memory>
 #include <system_error>
 
+#include "engine/phrase_spill.h"
 #include "sources/path_utilities.h"
 #include "sources/utf8_folding.h"
 
@@ -109,6 +112,16 @@ bool IsOwnRealFolder(const fs::path& path) {
   struct stat info;
   if (lstat(path.c_str(), &info) != 0) return false;
   return S_ISDIR(info.st_mode) && info.st_uid == geteuid();
+}
+
+// A running count (of this or another instance) keeps the folder of the
+// runs it wrote to disk; its lock file is locked while it does.
+bool HeldByACount(const fs::path& folder) {
+  int fd = ::open((folder / kInUseFileName).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return false;
+  bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  ::close(fd);
+  return held;
 }
 
 Text ReplaceAll(Text text, const Text& what, const Text& with) {
@@ -293,7 +306,7 @@ void CleanUpTempFolders() {
   if (base.empty()) return;
   for (int n = 0; n <= 999; ++n) {
     Text folder = base + U"/" + Text(kDocxTempPrefix) + ThreeDigits(n);
-    if (IsOwnRealFolder(TextToPath(folder))) DeleteFolder(folder);
+    if (IsOwnRealFolder(TextToPath(folder)) && !HeldByACount(TextToPath(folder))) DeleteFolder(folder);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "docx_fixture.h"
+#include "engine/phrase_spill.h"
 #include "sources/path_utilities.h"
 #include "support/scripted_front_end.h"
 #include "support/test_paths.h"
@@ -107,6 +108,24 @@ TEST_F(DocxTest, TemporaryFoldersArePrivateAndNumbered) {
   EXPECT_FALSE(fs::exists(tmp_ / "ZOVA005"));
   EXPECT_TRUE(fs::is_symlink(tmp_ / "ZOVA003"));
   EXPECT_TRUE(fs::exists(dir_.path() / "tmp"));
+}
+
+TEST_F(DocxTest, CleanUpLeavesTheRunsOfARunningCountAlone) {
+  // A count that wrote runs to disk holds its folder; a folder left with an
+  // unheld lock file (a count that crashed) is cleaned up like the others.
+  PhraseSpill spill;
+  spill.SetFolderMaker([] { return TextToPath(CreateTempFolder(kDocxTempPrefix, false)); });
+  PhraseTable table;
+  table.Count(U"the old man", nullptr);
+  ASSERT_TRUE(spill.WriteRun(table)) << EncodeUtf8(spill.error());
+  const fs::path held = spill.folder();
+  const fs::path left = TextToPath(CreateTempFolder(kDocxTempPrefix, false));
+  std::ofstream(left / kInUseFileName) << "";
+  CleanUpTempFolders();
+  EXPECT_TRUE(fs::exists(spill.runs().front()));
+  EXPECT_FALSE(fs::exists(left));
+  spill.RemoveRuns();
+  EXPECT_FALSE(fs::exists(held));
 }
 
 TEST_F(DocxTest, AllTemporaryFoldersTaken) {
