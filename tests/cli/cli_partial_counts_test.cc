@@ -52,26 +52,30 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+// Settings that reach every mode, the file lists of formats 10 to 12, a
+// case-sensitive count, line ends and both orders.
+struct Case {
+  const char* name;
+  std::string settings;
+};
+const Case kCases[] = {
+    {"defaults", ""},
+    {"files and counts (format 10)", "--format 10 --min-freq 1"},
+    {"file numbers (format 11), sorted by files", "--format 11 --sort-by-files"},
+    {"file names (format 12)", "--format 12 --min 2 --max 4"},
+    {"allow words to ignore", "--common-words en --mode allow --format 10"},
+    {"exclude phrases entirely of words to ignore", "--common-words en --mode exclude-entirely --format 11"},
+    {"remove words to ignore", "--common-words en --mode remove --min 2 --max 3"},
+    {"exclude phrases containing one", "--common-words en --mode exclude-containing --min 2 --max 3"},
+    {"case-sensitive", "--case-sensitive --min 2 --max 5 --format 10 --min-freq 1"},
+    {"case-sensitive, at least twice", "--case-sensitive --min 2 --max 3 --format 11"},
+    {"phrases end at line ends", "--terminate end-of-line,period --format 12 --min-freq 1"},
+    {"alphabetical, relative", "--order alphabetical --relative --format 10"},
+};
+
 TEST(PartialCounts, PartsMergedAsATreeGiveTheOneCountsReport) {
   ScratchDir dir;
   const fs::path folder = MakeFolder(dir);
-  struct Case {
-    const char* name;
-    std::string settings;
-  };
-  const Case kCases[] = {
-      {"defaults", ""},
-      {"files and counts (format 10)", "--format 10 --min-freq 1"},
-      {"file numbers (format 11), sorted by files", "--format 11 --sort-by-files"},
-      {"file names (format 12)", "--format 12 --min 2 --max 4"},
-      {"allow words to ignore", "--common-words en --mode allow --format 10"},
-      {"exclude phrases entirely of words to ignore", "--common-words en --mode exclude-entirely --format 11"},
-      {"remove words to ignore", "--common-words en --mode remove --min 2 --max 3"},
-      {"exclude phrases containing one", "--common-words en --mode exclude-containing --min 2 --max 3"},
-      {"case-sensitive", "--case-sensitive --min 2 --max 5 --format 10 --min-freq 1"},
-      {"phrases end at line ends", "--terminate end-of-line,period --format 12 --min-freq 1"},
-      {"alphabetical, relative", "--order alphabetical --relative --format 10"},
-  };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     const std::string settings = "--folder " + Quote(folder.string()) + " --subfolders " + c.settings;
@@ -111,6 +115,35 @@ TEST(PartialCounts, PartsMergedAsATreeGiveTheOneCountsReport) {
     EXPECT_EQ(FirstDifference(one.out, three.out), "");
     EXPECT_EQ(FirstDifference(ReadFile(work / "one.out"), ReadFile(work / "three.out")), "");
     EXPECT_FALSE(one.out.empty());
+  }
+}
+
+// A memory limit so small that the count writes its table to disk every
+// few words, and merges hundreds of runs in stages: the same report and
+// output file, and nothing left in the temporary folder.
+TEST(PartialCounts, ACountUnderATinyMemoryLimitGivesTheSameReport) {
+  ScratchDir dir;
+  const fs::path folder = MakeFolder(dir);
+  const fs::path tmp = dir.path() / "tmp";
+  fs::create_directories(tmp);
+  const std::string inTmp = "TMPDIR=" + Quote(tmp.string());
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::string settings = "--folder " + Quote(folder.string()) + " --subfolders " + c.settings;
+    Result one = RunCli(dir, settings + " --output " + Quote((dir.path() / "one.out").string()));
+    ASSERT_EQ(one.status, 0) << one.err;
+    Result spilled =
+        RunCli(dir, settings + " --memory 16K --output " + Quote((dir.path() / "spilled.out").string()), "", inTmp);
+    ASSERT_EQ(spilled.status, 0) << spilled.err;
+    EXPECT_EQ(FirstDifference(one.out, spilled.out), "");
+    EXPECT_EQ(FirstDifference(ReadFile(dir.path() / "one.out"), ReadFile(dir.path() / "spilled.out")), "");
+    EXPECT_TRUE(fs::is_empty(tmp)) << "the runs outlive the count";
+  }
+  // A limit that is no size.
+  for (const char* bad : {"0", "lots", "2X", "-1G"}) {
+    Result refused = RunCli(dir, "--memory " + std::string(bad) + " " + Quote(folder.string()));
+    EXPECT_EQ(refused.status, 2) << bad;
+    EXPECT_NE(refused.err.find("is not a size such as 512M or 2G"), std::string::npos) << refused.err;
   }
 }
 
