@@ -45,6 +45,7 @@ bool PhraseSpill::WriteRun(PhraseTable& table) {
     return false;
   }
   runs_.push_back(run);
+  runRecords_.push_back(records);
   table.ForgetPhrases();
   progress_.runsWritten.store(runs_.size());
   progress_.recordsToMerge.fetch_add(records);
@@ -62,13 +63,14 @@ void PhraseSpill::RemoveRuns() {
   inUse_ = -1;
   folder_.clear();
   runs_.clear();
+  runRecords_.clear();
   progress_.runsWritten.store(0);
   progress_.recordsMerged.store(0);
   progress_.recordsToMerge.store(0);
 }
 
 bool PhraseSpill::MergeGroup(const std::vector<fs::path>& group, const fs::path& out,
-                             const std::atomic<bool>& cancel) {
+                             const std::atomic<bool>& cancel, uint64_t& records) {
   PhraseRunMerge merge;
   if (!merge.Open(group)) {
     error_ = merge.error().message;
@@ -80,9 +82,15 @@ bool PhraseSpill::MergeGroup(const std::vector<fs::path>& group, const fs::path&
     return false;
   }
   RunRecord record;
-  uint64_t records = 0;
+  records = 0;
+  uint64_t read = 0;
   while (merge.Next(record)) {
-    if ((++records & 0xFFFF) == 0 && cancel.load(std::memory_order_relaxed)) return false;
+    ++records;
+    if ((++read & 0xFFFF) == 0) {
+      // Merged records stand for about as many read.
+      progress_.recordsMerged.store(mergedBefore_ + read, std::memory_order_relaxed);
+      if (cancel.load(std::memory_order_relaxed)) return false;
+    }
     if (!writer.Add(record)) {
       error_ = writer.error().message;
       return false;
@@ -104,14 +112,37 @@ bool PhraseSpill::MergeDown(const std::atomic<bool>& cancel) {
   // once keeps that bounded whatever the number of runs. The runs merged so
   // far replace their groups at once, so a stop or a failure leaves a list
   // that still holds every phrase once.
+  // The progress counts every record each pass reads (a merged run is
+  // taken to hold all the records of its group).
+  uint64_t work = 0;
+  {
+    std::vector<uint64_t> sizes = runRecords_;
+    while (sizes.size() > kMaxFanIn) {
+      uint64_t group = 0;
+      for (size_t k = 0; k < kMaxFanIn; ++k) group += sizes[k];
+      work += group;
+      sizes.erase(sizes.begin(), sizes.begin() + kMaxFanIn);
+      sizes.push_back(group);
+    }
+    for (uint64_t size : sizes) work += size;
+  }
+  progress_.recordsToMerge.store(work);
+  progress_.recordsMerged.store(0);
   while (runs_.size() > kMaxFanIn) {
     std::vector<fs::path> group(runs_.begin(), runs_.begin() + kMaxFanIn);
     fs::path out = folder_ / ("merged" + std::to_string(++mergedRuns_) + ".qpc");
-    if (!MergeGroup(group, out, cancel)) return false;
+    uint64_t records = 0;
+    if (!MergeGroup(group, out, cancel, records)) return false;
     std::error_code ec;
     for (const fs::path& run : group) fs::remove(run, ec);
+    uint64_t groupRecords = 0;
+    for (size_t k = 0; k < kMaxFanIn; ++k) groupRecords += runRecords_[k];
     runs_.erase(runs_.begin(), runs_.begin() + kMaxFanIn);
+    runRecords_.erase(runRecords_.begin(), runRecords_.begin() + kMaxFanIn);
     runs_.push_back(out);
+    runRecords_.push_back(records);
+    mergedBefore_ += groupRecords;
+    progress_.recordsMerged.store(mergedBefore_);
   }
   return true;
 }
@@ -120,6 +151,7 @@ bool PhraseSpill::ReadBack(PhraseTable& table, int32_t minFrequency, const std::
                            int64_t& recordsNotHeld) {
   error_.clear();
   recordsNotHeld = 0;
+  mergedBefore_ = 0;
   if (!MergeDown(cancel)) return false;
   for (int32_t threshold : {std::max(minFrequency, 1), 1}) {
     PhraseRunMerge merge;
@@ -130,7 +162,7 @@ bool PhraseSpill::ReadBack(PhraseTable& table, int32_t minFrequency, const std::
     HeldRecords figures;
     RunFileError failure;
     bool read = ReadRecordsIntoTable(merge, table, {}, threshold, figures, failure, [&](int64_t records) {
-      progress_.recordsMerged.store(static_cast<uint64_t>(records), std::memory_order_relaxed);
+      progress_.recordsMerged.store(mergedBefore_ + static_cast<uint64_t>(records), std::memory_order_relaxed);
       return !cancel.load(std::memory_order_relaxed);
     });
     if (!read) {

@@ -79,7 +79,7 @@ class PhraseSpill {
   // Merges the runs a group at a time until at most kMaxFanIn are left.
   bool MergeDown(const std::atomic<bool>& cancel);
   bool MergeGroup(const std::vector<std::filesystem::path>& group, const std::filesystem::path& out,
-                  const std::atomic<bool>& cancel);
+                  const std::atomic<bool>& cancel, uint64_t& records);
   static constexpr size_t kMaxFanIn = 32;
   uint64_t mergedRuns_ = 0;
   int inUse_ = -1;  // the folder's locked file
@@ -87,6 +87,8 @@ class PhraseSpill {
   FolderMaker makeFolder_;
   std::filesystem::path folder_;
   std::vector<std::filesystem::path> runs_;
+  std::vector<uint64_t> runRecords_;  // the records of each run
+  uint64_t mergedBefore_ = 0;         // records read by the passes done
   Text error_;
   Progress progress_;
 };
