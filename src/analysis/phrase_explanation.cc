@@ -253,6 +253,25 @@ PhraseExplanation ExplainPhrase(const ExplanationInputs& inputs, TextView typed,
     return answer;
   }
 
+  // A count that wrote its table to disk kept only the phrases it could
+  // list: one below the minimum is found by reading the text again.
+  if (engine.PhrasesNotHeld() > 0) {
+    PhraseOccurrences found = FindPhraseOccurrences(inputs.source, phrase, frontEnd, 0);
+    if (found.stopped) {
+      answer.stopped = true;
+      return answer;
+    }
+    if (!found.occurrences.empty()) {
+      const int64_t frequency = static_cast<int64_t>(found.occurrences.size());
+      answer.frequency = frequency;
+      answer.verdict = PhraseVerdict::kBelowMinimum;
+      answer.sentences.push_back(shown + U" occurs " + Times(static_cast<int32_t>(frequency)) + U".");
+      answer.sentences.push_back(U"That is fewer than the minimum frequency, " +
+                                 IntegerText(engine.state.intThresholdFrequency) + U".");
+      return answer;
+    }
+  }
+
   // Never formed: first what the settings make of its words and length.
   answer.verdict = PhraseVerdict::kNeverFormed;
   answer.sentences.push_back(shown + U" was never counted.");

@@ -220,5 +220,33 @@ TEST_F(PhraseExplanationTest, VerdictsAgreeWithTheCountOnRealTexts) {
   EXPECT_GT(verdicts[static_cast<int>(PhraseVerdict::kNeverFormed)], 0);
 }
 
+// A count under a memory limit keeps only the phrases it can list: the
+// others, read back from the text, are explained as in a count in memory.
+TEST_F(PhraseExplanationTest, ACountThatWroteItsTableToDiskExplainsAsOneInMemory) {
+  const std::string bytes = ReadBytes(testing::AnalysisTexts() / "brown_ck05.txt");
+  model_.count.intMFPThresholdFrequency = 2;
+  CountText(bytes);
+  std::vector<Text> phrases;
+  std::vector<std::string> inMemory;
+  const PhraseTable& table = session_->engine.table;
+  for (int32_t i = 1; i <= table.size(); i += std::max(1, table.size() / 60)) phrases.push_back(table.Phrase(i));
+  phrases.push_back(T("the old sea captain"));
+  for (const Text& phrase : phrases) inMemory.push_back(EncodeUtf8(Explain(EncodeUtf8(phrase).c_str()).Joined()));
+
+  const SettingsModel model = model_;
+  NewSession();
+  model_ = model;
+  session_->engine.spill.SetMemoryLimit(uint64_t{16} << 10);
+  CountText(bytes);
+  ASSERT_GT(session_->engine.PhrasesNotHeld(), 0) << "the count must leave phrases on disk";
+  int belowMinimum = 0;
+  for (size_t k = 0; k < phrases.size(); ++k) {
+    PhraseExplanation e = Explain(EncodeUtf8(phrases[k]).c_str());
+    EXPECT_EQ(EncodeUtf8(e.Joined()), inMemory[k]);
+    belowMinimum += e.verdict == PhraseVerdict::kBelowMinimum;
+  }
+  EXPECT_GT(belowMinimum, 0);
+}
+
 }  // namespace
 }  // namespace quenlark
