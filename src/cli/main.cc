@@ -61,7 +61,7 @@ bool ReadClipboardInput(const ClipboardInput& input, Text& text) {
 // as "\n": a block at a time, since the box of a large count holds millions
 // of characters. A CR LF is the bytes 0D 0A in UTF-8 too, and no other
 // character's bytes hold either, so the pairs are taken out of the bytes.
-void PrintBox(const Text& box) {
+void PrintBox(TextView box) {
   constexpr size_t kBlock = size_t{1} << 16;
   for (size_t start = 0; start < box.size();) {
     size_t end = std::min(box.size(), start + kBlock);
@@ -188,7 +188,8 @@ int Run(int argc, char** argv) {
     return kExitRefused;
   }
   const bool insteadOfReport = request.explainPhrase || reference;
-  const Text& shown = listingBox.text().empty() ? session.engine.output.text() : listingBox.text();
+  const Text& shown =
+      listingBox.text().empty() && !listingBox.printedAny() ? session.engine.output.text() : listingBox.text();
   if (!insteadOfReport) PrintBox(shown);
   // A stop is told first: a stopped count's file, when written at all,
   // holds a partial list too. What is printed about a count is only

@@ -28,7 +28,19 @@ void UnlimitedListingBox::SetText(TextView text) {
 
 void UnlimitedListingBox::AppendText(TextView text) {
   text_ += text;
+  PrintIfLarge();
   Changed();
+}
+
+void UnlimitedListingBox::PrintIfLarge() {
+  if (!print_ || text_.size() <= printAbove_) return;
+  size_t printed = text_.size() - keep_;
+  // A line break's CR and LF go out together.
+  while (printed > 0 && text_[printed - 1] == U'\r') --printed;
+  if (printed == 0) return;
+  print_(TextView(text_).substr(0, printed));
+  text_.erase(0, printed);
+  printedAny_ = true;
 }
 
 void UnlimitedListingBox::Truncate(size_t n) {

@@ -4,6 +4,8 @@
 // listing.
 #pragma once
 
+#include <functional>
+
 #include <cstdint>
 
 #include "base/text.h"
@@ -68,11 +70,30 @@ class UnlimitedListingBox : public ListingBox {
   bool OutputWindowFull() const override { return full_; }
   void SetOutputWindowFull(bool full) override { full_ = full; }
 
+  // Hands all but the last `keep` characters to `print` whenever the box
+  // holds more than `above`, and keeps only the rest: a report of millions
+  // of lines is written out as it grows instead of held. The listing only
+  // appends to its box once it lists the phrases, and reads or cuts back
+  // only its last few characters, which stay. text() is then what has not
+  // been printed yet.
+  void PrintOlderText(std::function<void(TextView)> print, size_t above = size_t{1} << 22,
+                      size_t keep = size_t{1} << 16) {
+    print_ = std::move(print);
+    printAbove_ = above;
+    keep_ = keep;
+  }
+  // Whether some of the text has been printed already.
+  bool printedAny() const { return printedAny_; }
+
  private:
   void Changed();
+  void PrintIfLarge();
   FrontEnd* frontEnd_;
   Text text_;
   bool full_ = false;
+  std::function<void(TextView)> print_;
+  size_t printAbove_ = 0, keep_ = 0;
+  bool printedAny_ = false;
 };
 
 }  // namespace quenlark

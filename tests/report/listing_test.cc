@@ -581,5 +581,48 @@ TEST_F(ListingTest, UntickingDisableOffersToWriteTheFile) {
   EXPECT_TRUE(fs::exists(scratch.path() / "out.txt"));
 }
 
+// The command line prints the older part of a long listing while it goes
+// on: what it prints and what the box keeps must be the whole listing, in
+// every layout and order, the comma list's end included, with no line
+// break cut between its two characters.
+TEST_F(ListingTest, AListingPrintedAsItGrowsIsTheWholeListing) {
+  std::vector<Counted> many;
+  std::vector<Text> texts;
+  for (int k = 0; k < 3000; ++k) texts.push_back(U"phrase " + IntegerText(100000 + k));
+  for (size_t k = 0; k < texts.size(); ++k) many.push_back({texts[k].c_str(), 2 + static_cast<int>(k % 7)});
+  CountList(many);
+  for (int format : {0, 1, 9}) {
+    for (int order : {0, 1}) {
+      SCOPED_TRACE("format " + std::to_string(format) + ", order " + std::to_string(order));
+      UnlimitedListingBox whole;
+      Listing all(engine, catalogue, inputBox, &whole);
+      all.lngOutputLimit = INT64_MAX;
+      all.settings.cboDisplayFormat = format;
+      all.settings.cboWordOrder = order;
+      all.BuildSummary();
+      all.ListWords();
+
+      UnlimitedListingBox printing;
+      Text printed;
+      bool cutLineBreak = false;
+      printing.PrintOlderText(
+          [&](TextView text) {
+            printed += text;
+            cutLineBreak = cutLineBreak || text.back() == U'\r';
+          },
+          1000, 50);
+      Listing streamed(engine, catalogue, inputBox, &printing);
+      streamed.lngOutputLimit = INT64_MAX;
+      streamed.settings = all.settings;
+      streamed.BuildSummary();
+      streamed.ListWords();
+      EXPECT_TRUE(printing.printedAny());
+      EXPECT_FALSE(cutLineBreak);
+      EXPECT_LT(printing.text().size(), 2000u);
+      EXPECT_EQ(EncodeUtf8(printed + printing.text()), EncodeUtf8(whole.text()));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quenlark
