@@ -635,14 +635,29 @@ CountOutcome RunCompletion(const CliRequest& request, SettingsModel& model, Coun
     }
     state.lngCurrentFileNumber = number;
   }
+  // Only the phrases that reach the minimum frequency are read into the
+  // table (the whole merged count may be far larger than memory), unless
+  // two of them share a sort key: their order then depends on every record.
   RunFileError error;
-  if (!ReadRunIntoTable(run, engine.table, fileNumbers, error)) {
+  HeldRecords figures;
+  if (!ReadRecordsIntoTable(run, engine.table, fileNumbers, settings.intMFPThresholdFrequency, figures, error)) {
     Complain(fe, error.message);
     return CountOutcome::kRefused;
   }
+  if (figures.heldShareKeys) {
+    engine.table.ForgetPhrases();
+    PhraseRunReader again;
+    figures = HeldRecords{};
+    if (!again.Open(*request.completeIn) ||
+        !ReadRecordsIntoTable(again, engine.table, fileNumbers, 1, figures, error)) {
+      Complain(fe, again.failed() ? again.error().message : error.message);
+      return CountOutcome::kRefused;
+    }
+  }
+  engine.NotePhrasesNotHeld(figures.read - figures.held);
   state.blnSourceIsFolder = facts.folder;
   state.lngTotalNumOccurrences = facts.words;
-  state.lngNumWords = engine.table.size();
+  state.lngNumWords = engine.table.size() + static_cast<int32_t>(figures.read - figures.held);
   session.sources.walk.lngNumFilesDone = static_cast<int32_t>(facts.filesDone);
   session.sources.walk.intNumFolders = static_cast<int32_t>(facts.folders);
   listing.folder.lngNumFilesDone = static_cast<int32_t>(facts.filesDone);

@@ -149,6 +149,8 @@ class CountEngine {
   // The phrases counted but not held in the table (below the minimum
   // frequency of a count that wrote its table to disk).
   int64_t PhrasesNotHeld() const { return recordsNotHeld_; }
+  // A table read back from a partial count file that held more phrases.
+  void NotePhrasesNotHeld(int64_t phrases) { recordsNotHeld_ = phrases; }
 
   // --- Completion ------------------------------------------------------
   void SortPhrasesByKey();
