@@ -41,12 +41,15 @@ void CountEngine::FinishNotedWords() {
   state.blnCountingNotedWords = false;
 }
 
-void CountEngine::RunWhileYielding(const std::function<void()>& work) {
+void CountEngine::RunWhileYielding(const std::function<void()>& work, std::atomic<bool>* cancelOnStop) {
   using namespace std::chrono_literals;
   const bool wasCounting = state.blnCountingNotedWords;
   state.blnCountingNotedWords = true;
   std::future<void> done = std::async(std::launch::async, work);
-  while (done.wait_for(20ms) != std::future_status::ready) YieldToWindowSystem();
+  while (done.wait_for(20ms) != std::future_status::ready) {
+    YieldToWindowSystem();
+    if (state.blnStop && cancelOnStop) cancelOnStop->store(true);
+  }
   done.get();
   state.blnCountingNotedWords = wasCounting;
 }
@@ -82,18 +85,10 @@ bool CountEngine::GatherSpilledPhrases() {
   if (written) {
     SetPhase(Phase::kMerging);
     std::atomic<bool> cancel{false};
-    using namespace std::chrono_literals;
-    const bool wasCounting = state.blnCountingNotedWords;
-    state.blnCountingNotedWords = true;
-    std::future<void> done = std::async(std::launch::async, [&] {
-      read = spill.ReadBack(table, settings.intMFPThresholdFrequency, cancel, recordsNotHeld_);
-    });
-    while (done.wait_for(20ms) != std::future_status::ready) {
-      YieldToWindowSystem();
-      if (state.blnStop) cancel.store(true);
-    }
-    done.get();
-    state.blnCountingNotedWords = wasCounting;
+    RunWhileYielding(
+        [&] { read = spill.ReadBack(table, settings.intMFPThresholdFrequency, cancel, recordsNotHeld_); },
+        &cancel);
+    // Stopped: the runs stay for a listing of what was found.
     if (!read && cancel.load() && spill.error().empty()) return false;
   }
   SetPhase(Phase::kCompleting);

@@ -199,9 +199,10 @@ class CountEngine {
 
   FrontEnd& frontEnd_;
   std::future<void> notedWordsBuild_;
-  // Runs `work` on a thread of its own and yields until it ends (a stop is
-  // heard but does not cut the work short).
-  void RunWhileYielding(const std::function<void()>& work);
+  // Runs `work` on a thread of its own and yields until it ends. A stop is
+  // heard, and told to the work through `cancelOnStop` when given; without
+  // it the work runs to its end.
+  void RunWhileYielding(const std::function<void()>& work, std::atomic<bool>* cancelOnStop = nullptr);
   // Writes the table to disk when it has grown past the memory limit.
   void SpillIfDue();
   uint32_t wordsSinceSpillCheck_ = 0;

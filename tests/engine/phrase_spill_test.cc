@@ -243,7 +243,9 @@ TEST(PhraseSpill, AStopRemovesTheRunsWhateverTheAnswer) {
     ASSERT_EQ(fe.questions.size(), 1u);
     EXPECT_EQ(U8(fe.questions[0].title), "Counting interrupted");
     EXPECT_EQ(result, answer == Answer::kYes ? CompletionResult::kListed : CompletionResult::kStoppedNothing);
-    if (answer == Answer::kYes) EXPECT_GT(engine.state.lngNumWordsIncluded, 0);
+    if (answer == Answer::kYes) {
+      EXPECT_GT(engine.state.lngNumWordsIncluded, 0);
+    }
     EXPECT_FALSE(fs::exists(runs));
   }
 }
