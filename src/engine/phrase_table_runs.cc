@@ -42,7 +42,7 @@ size_t PhraseTable::ApproximateBytes() const {
   // Bytes a counted phrase takes at the peak of its build and of the key
   // sort that writes it out: its node, its share of the child index and of
   // the prefixes' nodes, the record and the sort's working arrays.
-  constexpr size_t kBytesPerPhrase = 112;
+  constexpr size_t kBytesPerPhrase = 80;
   size_t bytes = (logWords_.capacity() + logLengths_.capacity() + logFiles_.capacity()) * 4;
   bytes += nodes_.capacity() * sizeof(Node) + suflinks_.capacity() * 4 + slots_.capacity() * sizeof(Slot) +
            recordNodes_.capacity() * 4 + order_.capacity() * 4;
