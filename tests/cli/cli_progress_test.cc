@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -45,6 +44,64 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+// A reading of one progress line, word by word: "noting 42%, 3 runs
+// written, about 1m 20s left", "spilling run 4", "merging 35%, about 12s
+// left" or "completing". `percent` is the line's percentage, -1 when none.
+bool Take(const std::string& line, size_t& at, const std::string& word) {
+  if (line.compare(at, word.size(), word) != 0) return false;
+  at += word.size();
+  return true;
+}
+
+bool TakeNumber(const std::string& line, size_t& at, int* value = nullptr) {
+  size_t from = at;
+  while (at < line.size() && line[at] >= '0' && line[at] <= '9') ++at;
+  if (at == from || at - from > 9) return false;
+  if (value) *value = std::stoi(line.substr(from, at - from));
+  return true;
+}
+
+// ", about 1h 5m left", ", about 2m 3s left" or ", about 7s left", or nothing.
+bool TakeTimeLeft(const std::string& line, size_t& at) {
+  if (!Take(line, at, ", about ")) return true;
+  if (!TakeNumber(line, at)) return false;
+  bool ok = Take(line, at, "h ") ? TakeNumber(line, at) && Take(line, at, "m")
+            : Take(line, at, "m ") ? TakeNumber(line, at) && Take(line, at, "s")
+                                   : Take(line, at, "s");
+  return ok && Take(line, at, " left");
+}
+
+bool TakePercent(const std::string& line, size_t& at, int& percent) {
+  size_t from = at;
+  if (Take(line, at, " ") && TakeNumber(line, at, &percent) && Take(line, at, "%")) return true;
+  at = from;
+  percent = -1;
+  return true;
+}
+
+bool IsProgressLine(const std::string& line, int& percent) {
+  size_t at = 0;
+  percent = -1;
+  bool ok = false;
+  if (Take(line, at, "noting")) {
+    ok = TakePercent(line, at, percent);
+    size_t from = at;
+    if (Take(line, at, ", ") && TakeNumber(line, at)) {
+      ok = ok && (Take(line, at, " runs written") || Take(line, at, " run written"));
+    } else {
+      at = from;
+    }
+    ok = ok && TakeTimeLeft(line, at);
+  } else if (Take(line, at, "spilling run ")) {
+    ok = TakeNumber(line, at);
+  } else if (Take(line, at, "merging")) {
+    ok = TakePercent(line, at, percent) && TakeTimeLeft(line, at);
+  } else {
+    ok = Take(line, at, "completing");
+  }
+  return ok && at == line.size();
+}
+
 TEST(CliProgress, ALogShowsThePhasesAndTheTimeLeftOfACountWrittenToDisk) {
   ScratchDir dir;
   const fs::path text = dir.Write("drawn.txt", DrawnText());
@@ -63,9 +120,6 @@ TEST(CliProgress, ALogShowsThePhasesAndTheTimeLeftOfACountWrittenToDisk) {
   EXPECT_EQ(logged.out, plain.out) << "the report is the same";
   EXPECT_EQ(logged.err.find('\r'), std::string::npos) << "a log is not redrawn";
 
-  const std::string left = "(, about (\\d+h \\d+m|\\d+m \\d+s|\\d+s) left)?";
-  const std::regex kLine("(noting( \\d+%)?(, \\d+ runs? written)?" + left + ")|(spilling run \\d+)|(merging( \\d+%)?" +
-                         left + ")|(completing)");
   // Where each phase is first told: noting, then spilling (the runs written
   // between notings), merging and completing, each once its turn has come.
   const std::vector<std::string> lines = Lines(logged.err);
@@ -76,7 +130,8 @@ TEST(CliProgress, ALogShowsThePhasesAndTheTimeLeftOfACountWrittenToDisk) {
   for (size_t n = 0; n < lines.size(); ++n) {
     const std::string& line = lines[n];
     SCOPED_TRACE(line);
-    EXPECT_TRUE(std::regex_match(line, kLine));
+    int percent = -1;
+    EXPECT_TRUE(IsProgressLine(line, percent));
     for (size_t k = 0; k < kPhases.size(); ++k) {
       if (line.rfind(kPhases[k], 0) != 0) continue;
       first[k] = std::min(first[k], n);
@@ -86,10 +141,9 @@ TEST(CliProgress, ALogShowsThePhasesAndTheTimeLeftOfACountWrittenToDisk) {
     }
     estimate = estimate || line.find(", about ") != std::string::npos;
     // The part of the text read only grows.
-    std::smatch percent;
-    if (std::regex_search(line, percent, std::regex("^noting (\\d+)%"))) {
-      EXPECT_GE(std::stoi(percent[1]), lastPercent);
-      lastPercent = std::stoi(percent[1]);
+    if (line.rfind("noting ", 0) == 0 && percent >= 0) {
+      EXPECT_GE(percent, lastPercent);
+      lastPercent = percent;
     }
   }
   EXPECT_TRUE(first[0] == 0 && first[0] < first[1] && first[1] < first[2] && first[2] < first[3] &&
