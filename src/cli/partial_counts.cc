@@ -640,19 +640,27 @@ CountOutcome RunCompletion(const CliRequest& request, SettingsModel& model, Coun
   // two of them share a sort key: their order then depends on every record.
   RunFileError error;
   HeldRecords figures;
-  if (!ReadRecordsIntoTable(run, engine.table, fileNumbers, settings.intMFPThresholdFrequency, figures, error)) {
+  // The first reading goes on from the facts already read; a second one
+  // starts the file again.
+  PhraseRunReader again;
+  PhraseRunReader* source = &run;
+  int readings = 0;
+  const bool read = ReadTableForCompletion(
+      engine.table, settings.intMFPThresholdFrequency,
+      [&](int32_t threshold, HeldRecords& held, RunFileError& failure) {
+        if (readings++ > 0) {
+          if (!again.Open(*request.completeIn)) {
+            failure = again.error();
+            return false;
+          }
+          source = &again;
+        }
+        return ReadRecordsIntoTable(*source, engine.table, fileNumbers, threshold, held, failure);
+      },
+      figures, error);
+  if (!read) {
     Complain(fe, error.message);
     return CountOutcome::kRefused;
-  }
-  if (figures.heldShareKeys) {
-    engine.table.ForgetPhrases();
-    PhraseRunReader again;
-    figures = HeldRecords{};
-    if (!again.Open(*request.completeIn) ||
-        !ReadRecordsIntoTable(again, engine.table, fileNumbers, 1, figures, error)) {
-      Complain(fe, again.failed() ? again.error().message : error.message);
-      return CountOutcome::kRefused;
-    }
   }
   engine.NotePhrasesNotHeld(figures.read - figures.held);
   state.blnSourceIsFolder = facts.folder;

@@ -234,6 +234,15 @@ bool ReadRecordsIntoTable(PhraseRunMerge& merge, PhraseTable& table, std::span<c
                           int32_t minFrequency, HeldRecords& figures, RunFileError& error,
                           const CarryOnReading& carryOn = {});
 
+// How a completion reads its table back from partial counts: the records
+// that reach `minFrequency`, or every record when two of those share a sort
+// key. `read(threshold, figures, error)` reads the records from their start
+// into the table with ReadRecordsIntoTable, each time it is called. On
+// failure the table is emptied of phrases again.
+using ReadRecordsFrom = std::function<bool(int32_t threshold, HeldRecords& figures, RunFileError& error)>;
+bool ReadTableForCompletion(PhraseTable& table, int32_t minFrequency, const ReadRecordsFrom& read,
+                            HeldRecords& figures, RunFileError& error);
+
 // The call that writes a run's bytes: ::write, unless a test puts a stand-in
 // here to act out a full disk (same contract as ::write: the bytes written,
 // or -1 with errno set). nullptr restores ::write.

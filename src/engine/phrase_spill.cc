@@ -153,32 +153,28 @@ bool PhraseSpill::ReadBack(PhraseTable& table, int32_t minFrequency, const std::
   recordsNotHeld = 0;
   mergedBefore_ = 0;
   if (!MergeDown(cancel)) return false;
-  for (int32_t threshold : {std::max(minFrequency, 1), 1}) {
-    PhraseRunMerge merge;
-    if (!merge.Open(runs_)) {
-      error_ = merge.error().message;
-      return false;
-    }
-    HeldRecords figures;
-    RunFileError failure;
-    bool read = ReadRecordsIntoTable(merge, table, {}, threshold, figures, failure, [&](int64_t records) {
-      progress_.recordsMerged.store(mergedBefore_ + static_cast<uint64_t>(records), std::memory_order_relaxed);
-      return !cancel.load(std::memory_order_relaxed);
-    });
-    if (!read) {
-      if (!figures.cancelled) error_ = failure.message;
-      table.ForgetPhrases();
-      return false;
-    }
-    if (!figures.heldShareKeys) {
-      recordsNotHeld = figures.read - figures.held;
-      return true;
-    }
-    // Listed phrases that share a key are placed by the key sort's run over
-    // every record: the whole table is needed.
-    table.ForgetPhrases();
+  HeldRecords figures;
+  RunFileError failure;
+  const bool read = ReadTableForCompletion(
+      table, minFrequency,
+      [&](int32_t threshold, HeldRecords& held, RunFileError& error) {
+        PhraseRunMerge merge;
+        if (!merge.Open(runs_)) {
+          error = merge.error();
+          return false;
+        }
+        return ReadRecordsIntoTable(merge, table, {}, threshold, held, error, [&](int64_t records) {
+          progress_.recordsMerged.store(mergedBefore_ + static_cast<uint64_t>(records), std::memory_order_relaxed);
+          return !cancel.load(std::memory_order_relaxed);
+        });
+      },
+      figures, failure);
+  if (!read) {
+    if (!figures.cancelled) error_ = failure.message;
+    return false;
   }
-  return false;
+  recordsNotHeld = figures.read - figures.held;
+  return true;
 }
 
 uint64_t ParseMemoryLimit(TextView text) {

@@ -191,9 +191,6 @@ class PhraseTable {
   bool AddCountedNode(uint32_t node, int32_t frequency, std::span<const FileCount> files);
   // Flags, by word id, of the words the table's phrases hold.
   std::vector<uint8_t> WordsInUse() const;
-  // Makes the nodes of the phrase without its first word, without its first
-  // two, and so on, as a counted text's table has them.
-  void MakeSuffixNodes(std::span<const uint32_t> wordIds);
 
   // --- Completion steps (driven by CountEngine) -------------------------
   // Puts the records in key order exactly as the program's quicksort does,
@@ -254,6 +251,8 @@ class PhraseTable {
   // Nodes keep their number of words up to 255.
   static constexpr size_t kMaxLevels = 255;
   uint32_t LengthOf(uint32_t node) const;
+  // A counted phrase's figures as AddCountedPhrase takes them.
+  static bool CountedFiguresValid(int32_t frequency, std::span<const FileCount> files);
   // One entry of the child index; eight aligned bytes, so that the trie's
   // builders can claim a slot with one atomic exchange.
   struct alignas(8) Slot {

@@ -31,13 +31,6 @@ std::vector<uint8_t> PhraseTable::WordsInUse() const {
   return used;
 }
 
-void PhraseTable::MakeSuffixNodes(std::span<const uint32_t> wordIds) {
-  for (size_t from = 1; from < wordIds.size(); ++from) {
-    uint32_t id = kRootNode;
-    for (size_t k = from; k < wordIds.size(); ++k) id = ChildNode(id, wordIds[k]);
-  }
-}
-
 size_t PhraseTable::ApproximateBytes() const {
   // Bytes a counted phrase takes at the peak of its build and of the key
   // sort that writes it out: its node, its share of the child index and of
@@ -83,15 +76,20 @@ void PhraseTable::ForgetPhrases() {
   LargeArray<char32_t>().swap(chainText_);
 }
 
-bool PhraseTable::AddCountedPhrase(std::span<const uint32_t> wordIds, int32_t frequency,
-                                   std::span<const FileCount> files) {
-  if (wordIds.empty() || frequency < 1 || files.size() > static_cast<size_t>(kMaxFilesPerPhrase)) return false;
-  for (uint32_t w : wordIds)
-    if (w >= words_.size()) return false;
+bool PhraseTable::CountedFiguresValid(int32_t frequency, std::span<const FileCount> files) {
+  if (frequency < 1 || files.size() > static_cast<size_t>(kMaxFilesPerPhrase)) return false;
   for (size_t k = 0; k < files.size(); ++k) {
     if (files[k].count < 1 || files[k].count > kMaxPerFileCount) return false;
     if (k > 0 && files[k].fileNumber <= files[k - 1].fileNumber) return false;
   }
+  return true;
+}
+
+bool PhraseTable::AddCountedPhrase(std::span<const uint32_t> wordIds, int32_t frequency,
+                                   std::span<const FileCount> files) {
+  if (wordIds.empty() || !CountedFiguresValid(frequency, files)) return false;
+  for (uint32_t w : wordIds)
+    if (w >= words_.size()) return false;
   Settle();
   uint32_t id = kRootNode;
   for (uint32_t w : wordIds) id = ChildNode(id, w);
@@ -99,13 +97,7 @@ bool PhraseTable::AddCountedPhrase(std::span<const uint32_t> wordIds, int32_t fr
 }
 
 bool PhraseTable::AddCountedNode(uint32_t id, int32_t frequency, std::span<const FileCount> files) {
-  if (id == kRootNode || id >= nodes_.size() || frequency < 1 ||
-      files.size() > static_cast<size_t>(kMaxFilesPerPhrase))
-    return false;
-  for (size_t k = 0; k < files.size(); ++k) {
-    if (files[k].count < 1 || files[k].count > kMaxPerFileCount) return false;
-    if (k > 0 && files[k].fileNumber <= files[k - 1].fileNumber) return false;
-  }
+  if (id == kRootNode || id >= nodes_.size() || !CountedFiguresValid(frequency, files)) return false;
   if (nodes_[id].frequency != 0) return false;
   chainTextStart_.clear();
   Node& node = nodes_[id];
@@ -305,6 +297,23 @@ bool ReadRecordsIntoTable(PhraseRunMerge& merge, PhraseTable& table, std::span<c
                           int32_t minFrequency, HeldRecords& figures, RunFileError& error,
                           const CarryOnReading& carryOn) {
   return ReadRecords(merge, table, fileNumbers, minFrequency, figures, error, carryOn);
+}
+
+bool ReadTableForCompletion(PhraseTable& table, int32_t minFrequency, const ReadRecordsFrom& read,
+                            HeldRecords& figures, RunFileError& error) {
+  for (int32_t threshold : {std::max(minFrequency, 1), 1}) {
+    figures = HeldRecords{};
+    if (!read(threshold, figures, error)) {
+      table.ForgetPhrases();
+      return false;
+    }
+    // Read with a threshold of 1, no two records are held apart.
+    if (!figures.heldShareKeys) return true;
+    // Listed phrases that share a key are placed by the key sort's run over
+    // every record: the whole table is needed.
+    table.ForgetPhrases();
+  }
+  return false;
 }
 
 }  // namespace quenlark
