@@ -27,6 +27,13 @@ appstreamcli validate --no-net "$root/build/packaging/org.quenlark.Quenlark.meta
 deb="$("$root/scripts/package.sh" -DQUENLARK_WERROR=$werror)"
 "$root/tests/install/package_test.sh" "$deb"
 
+# A CI machine's disk may be nearly full: the builds already checked make
+# room for the sanitizer build, the largest of all.
+if [[ "${CI:-}" == true ]]; then
+  cmake --build "$root/build" --target clean
+  cmake --build "$root/build-package" --target clean
+fi
+
 "$root/scripts/build.sh" "$root/build-asan" -DQUENLARK_WERROR=$werror -DQUENLARK_SANITIZE=ON
 ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"
 
