@@ -174,6 +174,10 @@ int Run(int argc, char** argv) {
   const bool reference = request.referenceFile || request.referenceFolder;
   if (reference && !CheckReference(request, model, frontEnd)) return kExitRefused;
 
+  const bool insteadOfReport = request.explainPhrase || reference;
+  // A report of millions of lines goes out as it grows, not held to the end.
+  if (!insteadOfReport) listingBox.PrintOlderText([](TextView older) { PrintBox(older); });
+
   CountWindowHooks hooks;
   hooks.afterSettingsApplied = [&session] { session.sources.boxes.requireOutputFileForManyFiles = false; };
   CountOutcome outcome = request.completeIn ? RunCompletion(request, model, session, hooks)
@@ -187,7 +191,6 @@ int Run(int argc, char** argv) {
     PrintBox(session.engine.output.text());
     return kExitRefused;
   }
-  const bool insteadOfReport = request.explainPhrase || reference;
   const Text& shown =
       listingBox.text().empty() && !listingBox.printedAny() ? session.engine.output.text() : listingBox.text();
   if (!insteadOfReport) PrintBox(shown);

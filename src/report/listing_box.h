@@ -4,6 +4,7 @@
 // listing.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 
 #include <cstdint>
@@ -64,7 +65,8 @@ class UnlimitedListingBox : public ListingBox {
   void SetText(TextView text) override;
   void AppendText(TextView text) override;
   void Truncate(size_t n) override;
-  void Reserve(size_t n) override { text_.reserve(n); }
+  // A box that prints its older text never holds much more than that.
+  void Reserve(size_t n) override { text_.reserve(print_ ? std::min(n, printAbove_ + kReserveSlack) : n); }
   void OutputToTxb(TextView text) override;
   void ClearOutputBox() override;
   bool OutputWindowFull() const override { return full_; }
@@ -88,6 +90,7 @@ class UnlimitedListingBox : public ListingBox {
  private:
   void Changed();
   void PrintIfLarge();
+  static constexpr size_t kReserveSlack = size_t{1} << 16;
   FrontEnd* frontEnd_;
   Text text_;
   bool full_ = false;
