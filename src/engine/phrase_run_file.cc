@@ -120,6 +120,8 @@ bool PhraseRunWriter::Open(const std::filesystem::path& path, std::span<const Te
   words_ = words;
   previous_.clear();
   records_ = 0;
+  written_ = 0;
+  recordBlocks_.clear();
   order_.emplace(words);
   if (order_->repeatedWords() ||
       std::any_of(words.begin(), words.end(), [](const Text& w) { return w.empty(); }))
@@ -184,6 +186,7 @@ bool PhraseRunWriter::WriteBytes(const std::string& bytes) {
     if (n == 0) return FailWrite(ENOSPC);
     done += static_cast<size_t>(n);
   }
+  written_ += bytes.size();
   return true;
 }
 
@@ -205,6 +208,8 @@ bool PhraseRunWriter::Add(const RunRecord& record) {
   const size_t common = std::min(previous_.size(), record.words.size());
   while (same < common && previous_[same] == record.words[same]) ++same;
   if (records_ > 0 && order_->Compare(previous_, record.words, same) >= 0) return refuse("out of order");
+  // The block gathered now is the next thing the file takes.
+  if (!blockHasRecords_) recordBlocks_.push_back({written_, record.words});
   const size_t shared = blockHasRecords_ ? same : 0;
   PutVarint(block_, shared);
   PutVarint(block_, record.words.size() - shared);
@@ -286,24 +291,11 @@ bool PhraseRunReader::Open(const std::filesystem::path& path) {
   failed_ = ended_ = anyRecord_ = false;
   error_ = RunFileError{};
   words_.clear();
+  sharedFrom_ = nullptr;
+  fromFirstBlock_ = true;
   previous_.clear();
   records_ = offset_ = 0;
-  // Opened without waiting, so that a named pipe cannot hold the reader up.
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return ReadFailed(errno);
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return Fail(0, PathText(path) + T(" is not a partial count file."));
-  }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  file_ = ::fdopen(fd, "rb");
-  if (!file_) {
-    int number = errno;
-    ::close(fd);
-    return ReadFailed(number);
-  }
-  size_ = static_cast<uint64_t>(st.st_size);
+  if (!OpenFile()) return false;
 
   char magic[sizeof kMagic];
   if (std::fread(magic, 1, sizeof magic, file_) != sizeof magic ||
@@ -324,6 +316,47 @@ bool PhraseRunReader::Open(const std::filesystem::path& path) {
                        IntegerText(static_cast<long long>(version)) + T("; this program reads version ") +
                        IntegerText(kPhraseRunFormatVersion) + T("."));
   return ReadWords();
+}
+
+bool PhraseRunReader::OpenFile() {
+  // Opened without waiting, so that a named pipe cannot hold the reader up.
+  int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return ReadFailed(errno);
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return Fail(0, PathText(path_) + T(" is not a partial count file."));
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  file_ = ::fdopen(fd, "rb");
+  if (!file_) {
+    int number = errno;
+    ::close(fd);
+    return ReadFailed(number);
+  }
+  size_ = static_cast<uint64_t>(st.st_size);
+  return true;
+}
+
+bool PhraseRunReader::OpenAtBlock(const PhraseRunReader& opened, uint64_t offset) {
+  if (file_) std::fclose(file_);
+  file_ = nullptr;
+  path_ = opened.path_;
+  failed_ = ended_ = anyRecord_ = false;
+  error_ = RunFileError{};
+  words_.clear();
+  sharedFrom_ = &opened;
+  fromFirstBlock_ = false;
+  previous_.clear();
+  records_ = 0;
+  if (!OpenFile()) return false;
+  if (size_ != opened.size_ || offset >= size_ || std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0)
+    return Damaged("no block of records begins at byte " + std::to_string(offset));
+  offset_ = offset;
+  if (!ReadBlock()) return false;
+  if (kind_ != kRecordsBlock) return Damaged("no block of records begins at byte " + std::to_string(offset));
+  firstInBlock_ = true;
+  return true;
 }
 
 bool PhraseRunReader::ReadBlock() {
@@ -420,7 +453,7 @@ bool PhraseRunReader::Next(RunRecord& record) {
     uint64_t words = 0, records = 0;
     const uint64_t most = std::numeric_limits<uint64_t>::max();
     if (!TakeVarint(block_, at_, most, words) || !TakeVarint(block_, at_, most, records) ||
-        at_ != block_.size() || words != words_.size() || records != records_)
+        at_ != block_.size() || words != this->words().size() || (fromFirstBlock_ && records != records_))
       return Damaged("its end does not match its content");
     if (offset_ != size_ || std::fgetc(file_) != EOF) return Damaged("bytes follow its end");
     ended_ = true;
@@ -439,7 +472,7 @@ bool PhraseRunReader::Next(RunRecord& record) {
   record.words.assign(previous_.begin(), previous_.begin() + static_cast<std::ptrdiff_t>(shared));
   for (uint64_t k = 0; k < added; ++k) {
     uint64_t id = 0;
-    if (!TakeVarint(block_, at_, words_.size() - 1, id) || words_.empty())
+    if (!TakeVarint(block_, at_, words().size() - 1, id) || words().empty())
       return Damaged(where() + " names a word the file does not hold");
     record.words.push_back(static_cast<uint32_t>(id));
   }
@@ -460,7 +493,7 @@ bool PhraseRunReader::Next(RunRecord& record) {
     record.files[k] = {static_cast<int32_t>(fileNumber), static_cast<int32_t>(count)};
   }
   // The first `shared` words are the record before's: the order is decided after them.
-  if (anyRecord_ && order_->Compare(previous_, record.words, shared) >= 0)
+  if (anyRecord_ && order().Compare(previous_, record.words, shared) >= 0)
     return Damaged(where() + " is out of order");
   previous_ = record.words;
   anyRecord_ = true;

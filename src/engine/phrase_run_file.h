@@ -81,6 +81,15 @@ class PhraseRunOrder {
   bool repeatedWords_ = false;
 };
 
+// Where a block of records begins in a run, with the words of its first
+// record (which shares none with a record before): a merge may start reading
+// a run there, so that the runs can be merged a slice of their order at a
+// time, side by side.
+struct RunBlockStart {
+  uint64_t offset = 0;
+  std::vector<uint32_t> firstWords;
+};
+
 // A failed run operation: the system's error number (0 when the file's
 // content is at fault) and a message that names the file.
 struct RunFileError {
@@ -113,6 +122,8 @@ class PhraseRunWriter {
   void Abandon();
 
   const RunFileError& error() const { return error_; }
+  // The run's blocks of records, in order, as written so far.
+  const std::vector<RunBlockStart>& recordBlocks() const { return recordBlocks_; }
 
  private:
   bool Fail(int number, const Text& message);
@@ -129,6 +140,8 @@ class PhraseRunWriter {
   std::vector<uint32_t> previous_;  // the words of the record before
   bool blockHasRecords_ = false;
   uint64_t records_ = 0;
+  uint64_t written_ = 0;  // bytes of the file so far
+  std::vector<RunBlockStart> recordBlocks_;
   bool failed_ = false;
   RunFileError error_;
 };
@@ -149,8 +162,14 @@ class PhraseRunReader {
   // Opens the file and reads its header and words. Returns false with
   // error() set on failure.
   bool Open(const std::filesystem::path& path);
+  // Opens the run `opened` has open once more, to read its records from the
+  // block of records at `offset` (a RunBlockStart of the run) on. The words
+  // are `opened`'s, which must stay open meanwhile. The records are checked
+  // as Next always checks them, but the run's end no longer tells how many
+  // there are.
+  bool OpenAtBlock(const PhraseRunReader& opened, uint64_t offset);
   // The run's words, by id.
-  const std::vector<Text>& words() const { return words_; }
+  const std::vector<Text>& words() const { return sharedFrom_ ? sharedFrom_->words_ : words_; }
   // The facts the writer stored (empty when none; version 1 has none).
   const std::string& facts() const { return facts_; }
   // Replaces `record` with the next record. Returns false at the end of the
@@ -164,6 +183,7 @@ class PhraseRunReader {
   bool Fail(int number, const Text& message);
   bool ReadFailed(int number);
   bool Damaged(const std::string& what);
+  bool OpenFile();
   bool ReadBlock();
   bool ReadWords();
 
@@ -171,10 +191,15 @@ class PhraseRunReader {
   std::filesystem::path path_;
   uint64_t size_ = 0;    // of the file, at opening
   uint64_t offset_ = 0;  // bytes read so far
+  const PhraseRunOrder& order() const { return sharedFrom_ ? *sharedFrom_->order_ : *order_; }
+
   std::vector<Text> words_;
   std::string facts_;
   bool factsSeen_ = false;
   std::optional<PhraseRunOrder> order_;
+  // The reader whose words and order this one reads with (OpenAtBlock).
+  const PhraseRunReader* sharedFrom_ = nullptr;
+  bool fromFirstBlock_ = true;
   std::string block_;  // the payload of the current block
   size_t at_ = 0;      // the next byte of it to decode
   uint8_t kind_ = 0;   // the current block's kind
@@ -197,8 +222,10 @@ class PhraseRunReader {
 // only what ends in its own files). The table is read as it is:
 // noted words are counted first, and the table is left in the run's order.
 // Returns false with `error` set.
+// `recordBlocks`, when given, receives the run's blocks of records.
 bool WriteTableAsRun(PhraseTable& table, const std::filesystem::path& path,
-                     std::span<const int32_t> fileNumbers, std::string_view facts, RunFileError& error);
+                     std::span<const int32_t> fileNumbers, std::string_view facts, RunFileError& error,
+                     std::vector<RunBlockStart>* recordBlocks = nullptr);
 
 // Reads the run at `path` into `table` (empty, or holding none of its
 // phrases), which is then as if a count had counted its records: the
@@ -233,6 +260,11 @@ bool ReadRecordsIntoTable(PhraseRunReader& run, PhraseTable& table, std::span<co
 bool ReadRecordsIntoTable(PhraseRunMerge& merge, PhraseTable& table, std::span<const int32_t> fileNumbers,
                           int32_t minFrequency, HeldRecords& figures, RunFileError& error,
                           const CarryOnReading& carryOn = {});
+// The same for the records of a merge on all cores, which are already only
+// those that reach its own minimum frequency (the one given here).
+class SlicedRunMerge;
+bool ReadRecordsIntoTable(SlicedRunMerge& merge, PhraseTable& table, int32_t minFrequency, HeldRecords& figures,
+                          RunFileError& error);
 
 // How a completion reads its table back from partial counts: the records
 // that reach `minFrequency`, or every record when two of those share a sort

@@ -9,6 +9,8 @@ bool PhraseRunMerge::Open(const std::vector<std::filesystem::path>& runs) {
   sources_.clear();
   heap_.clear();
   words_.clear();
+  whole_ = nullptr;
+  from_ = to_ = nullptr;
   failed_ = false;
   error_ = RunFileError{};
   for (const std::filesystem::path& path : runs) {
@@ -32,6 +34,36 @@ bool PhraseRunMerge::Open(const std::vector<std::filesystem::path>& runs) {
           static_cast<uint32_t>(std::lower_bound(words_.begin(), words_.end(), word) - words_.begin()));
   }
   order_.emplace(words_);
+  return StartHeap();
+}
+
+bool PhraseRunMerge::OpenSlice(const PhraseRunMerge& whole, std::span<const uint64_t> startOffsets,
+                               const std::vector<uint32_t>* from, const std::vector<uint32_t>* to) {
+  sources_.clear();
+  heap_.clear();
+  words_.clear();
+  order_.reset();
+  whole_ = &whole;
+  from_ = from;
+  to_ = to;
+  failed_ = false;
+  error_ = RunFileError{};
+  for (size_t k = 0; k < whole.sources_.size() && k < startOffsets.size(); ++k) {
+    if (startOffsets[k] == kNotRead) continue;
+    auto source = std::make_unique<Source>();
+    source->mapping = &whole.sources_[k]->toMerged;
+    if (!source->reader.OpenAtBlock(whole.sources_[k]->reader, startOffsets[k])) {
+      error_ = source->reader.error();
+      failed_ = true;
+      sources_.clear();
+      return false;
+    }
+    sources_.push_back(std::move(source));
+  }
+  return StartHeap();
+}
+
+bool PhraseRunMerge::StartHeap() {
   for (size_t k = 0; k < sources_.size(); ++k) {
     if (Advance(k)) {
       heap_.push_back(k);
@@ -45,21 +77,26 @@ bool PhraseRunMerge::Open(const std::vector<std::filesystem::path>& runs) {
 
 bool PhraseRunMerge::Advance(size_t k) {
   Source& source = *sources_[k];
-  if (!source.reader.Next(source.current)) {
-    if (source.reader.failed()) {
-      error_ = source.reader.error();
-      failed_ = true;
+  for (;;) {
+    if (!source.reader.Next(source.current)) {
+      if (source.reader.failed()) {
+        error_ = source.reader.error();
+        failed_ = true;
+      }
+      return false;
     }
-    return false;
+    for (uint32_t& w : source.current.words) w = (*source.mapping)[w];
+    // A slice's runs are read from a block that may begin before it, and
+    // stop where the next slice begins.
+    if (from_ && order().Compare(source.current.words, *from_) < 0) continue;
+    return !to_ || order().Compare(source.current.words, *to_) < 0;
   }
-  for (uint32_t& w : source.current.words) w = source.toMerged[w];
-  return true;
 }
 
 bool PhraseRunMerge::HeapLess(size_t a, size_t b) const {
   // std::push_heap keeps the greatest first: the smallest record is made
   // the greatest. Runs with equal records go by their number.
-  int order = order_->Compare(sources_[a]->current.words, sources_[b]->current.words);
+  int order = this->order().Compare(sources_[a]->current.words, sources_[b]->current.words);
   return order != 0 ? order > 0 : a > b;
 }
 
@@ -119,7 +156,7 @@ bool PhraseRunMerge::Next(RunRecord& record) {
       std::pop_heap(heap_.begin(), heap_.end(), less);
       heap_.pop_back();
     }
-  } while (!heap_.empty() && order_->Compare(sources_[heap_.front()]->current.words, record.words) == 0);
+  } while (!heap_.empty() && order().Compare(sources_[heap_.front()]->current.words, record.words) == 0);
   record.frequency = static_cast<int32_t>(std::min<int64_t>(frequency, std::numeric_limits<int32_t>::max()));
   // The table stops taking files in when a phrase has its most: the last
   // file it took keeps the one occurrence that brought it in.

@@ -1,6 +1,7 @@
 #include "engine/phrase_spill.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -9,6 +10,8 @@
 
 #include "engine/phrase_run_file.h"
 #include "engine/phrase_run_merge.h"
+#include "engine/phrase_run_slices.h"
+#include "engine/parallel_for.h"
 
 namespace quenlark {
 
@@ -40,12 +43,14 @@ bool PhraseSpill::WriteRun(PhraseTable& table) {
   fs::path run = folder_ / ("run" + std::to_string(runs_.size() + 1) + ".qpc");
   const uint64_t records = static_cast<uint64_t>(table.size());
   RunFileError failure;
-  if (!WriteTableAsRun(table, run, {}, {}, failure)) {
+  std::vector<RunBlockStart> blocks;
+  if (!WriteTableAsRun(table, run, {}, {}, failure, &blocks)) {
     error_ = failure.message;
     return false;
   }
   runs_.push_back(run);
   runRecords_.push_back(records);
+  runBlocks_.push_back(std::move(blocks));
   table.ForgetPhrases();
   progress_.runsWritten.store(runs_.size());
   progress_.recordsToMerge.fetch_add(records);
@@ -64,13 +69,15 @@ void PhraseSpill::RemoveRuns() {
   folder_.clear();
   runs_.clear();
   runRecords_.clear();
+  runBlocks_.clear();
   progress_.runsWritten.store(0);
   progress_.recordsMerged.store(0);
   progress_.recordsToMerge.store(0);
 }
 
 bool PhraseSpill::MergeGroup(const std::vector<fs::path>& group, const fs::path& out,
-                             const std::atomic<bool>& cancel, uint64_t& records) {
+                             const std::atomic<bool>& cancel, uint64_t& records,
+                             std::vector<RunBlockStart>& blocks) {
   PhraseRunMerge merge;
   if (!merge.Open(group)) {
     error_ = merge.error().message;
@@ -104,6 +111,7 @@ bool PhraseSpill::MergeGroup(const std::vector<fs::path>& group, const fs::path&
     error_ = writer.error().message;
     return false;
   }
+  blocks = writer.recordBlocks();
   return true;
 }
 
@@ -132,15 +140,18 @@ bool PhraseSpill::MergeDown(const std::atomic<bool>& cancel) {
     std::vector<fs::path> group(runs_.begin(), runs_.begin() + kMaxFanIn);
     fs::path out = folder_ / ("merged" + std::to_string(++mergedRuns_) + ".qpc");
     uint64_t records = 0;
-    if (!MergeGroup(group, out, cancel, records)) return false;
+    std::vector<RunBlockStart> blocks;
+    if (!MergeGroup(group, out, cancel, records, blocks)) return false;
     std::error_code ec;
     for (const fs::path& run : group) fs::remove(run, ec);
     uint64_t groupRecords = 0;
     for (size_t k = 0; k < kMaxFanIn; ++k) groupRecords += runRecords_[k];
     runs_.erase(runs_.begin(), runs_.begin() + kMaxFanIn);
     runRecords_.erase(runRecords_.begin(), runRecords_.begin() + kMaxFanIn);
+    runBlocks_.erase(runBlocks_.begin(), runBlocks_.begin() + kMaxFanIn);
     runs_.push_back(out);
     runRecords_.push_back(records);
+    runBlocks_.push_back(std::move(blocks));
     mergedBefore_ += groupRecords;
     progress_.recordsMerged.store(mergedBefore_);
   }
@@ -158,6 +169,17 @@ bool PhraseSpill::ReadBack(PhraseTable& table, int32_t minFrequency, const std::
   const bool read = ReadTableForCompletion(
       table, minFrequency,
       [&](int32_t threshold, HeldRecords& held, RunFileError& error) {
+        progress_.recordsMerged.store(mergedBefore_);
+        if (runBlocks_.size() == runs_.size()) {
+          // The runs are merged on all cores, a slice of their order on each.
+          SlicedRunMerge merge;
+          if (!merge.Open(runs_, runBlocks_, threshold, kSlicesPerCore * (WorkerCount() + 1), &cancel,
+                          &progress_.recordsMerged)) {
+            error = merge.error();
+            return false;
+          }
+          return ReadRecordsIntoTable(merge, table, threshold, held, error);
+        }
         PhraseRunMerge merge;
         if (!merge.Open(runs_)) {
           error = merge.error();
@@ -169,6 +191,9 @@ bool PhraseSpill::ReadBack(PhraseTable& table, int32_t minFrequency, const std::
         });
       },
       figures, failure);
+  // The merging threads' freed buffers go back to the system before the
+  // completion's arrays are made.
+  ::malloc_trim(0);
   if (!read) {
     if (!figures.cancelled) error_ = failure.message;
     return false;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "base/text.h"
+#include "engine/phrase_run_file.h"
 #include "engine/phrase_table.h"
 
 namespace quenlark {
@@ -79,8 +80,10 @@ class PhraseSpill {
   // Merges the runs a group at a time until at most kMaxFanIn are left.
   bool MergeDown(const std::atomic<bool>& cancel);
   bool MergeGroup(const std::vector<std::filesystem::path>& group, const std::filesystem::path& out,
-                  const std::atomic<bool>& cancel, uint64_t& records);
+                  const std::atomic<bool>& cancel, uint64_t& records, std::vector<RunBlockStart>& blocks);
   static constexpr size_t kMaxFanIn = 32;
+  // Slices enough that a few slow ones leave no core idle for long.
+  static constexpr size_t kSlicesPerCore = 8;
   uint64_t mergedRuns_ = 0;
   int inUse_ = -1;  // the folder's locked file
   uint64_t memoryLimit_ = 0;
@@ -88,6 +91,7 @@ class PhraseSpill {
   std::filesystem::path folder_;
   std::vector<std::filesystem::path> runs_;
   std::vector<uint64_t> runRecords_;  // the records of each run
+  std::vector<std::vector<RunBlockStart>> runBlocks_;  // the blocks of records of each run
   uint64_t mergedBefore_ = 0;         // records read by the passes done
   Text error_;
   Progress progress_;

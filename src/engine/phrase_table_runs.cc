@@ -15,6 +15,7 @@
 
 #include "engine/phrase_run_file.h"
 #include "engine/phrase_run_merge.h"
+#include "engine/phrase_run_slices.h"
 #include "engine/phrase_table.h"
 
 namespace quenlark {
@@ -132,7 +133,8 @@ Text FileNumberNotCovered() { return T("A file number of the partial count is no
 }  // namespace
 
 bool WriteTableAsRun(PhraseTable& table, const std::filesystem::path& path,
-                     std::span<const int32_t> fileNumbers, std::string_view facts, RunFileError& error) {
+                     std::span<const int32_t> fileNumbers, std::string_view facts, RunFileError& error,
+                     std::vector<RunBlockStart>* recordBlocks) {
   // The key sort with equal keys in text order is the run's order; the
   // writer checks every record against the one before.
   table.SortPhrasesByKey(/*equalKeysInTextOrder=*/true);
@@ -184,6 +186,7 @@ bool WriteTableAsRun(PhraseTable& table, const std::filesystem::path& path,
     error = writer.error();
     return false;
   }
+  if (recordBlocks) *recordBlocks = writer.recordBlocks();
   return true;
 }
 
@@ -297,6 +300,14 @@ bool ReadRecordsIntoTable(PhraseRunMerge& merge, PhraseTable& table, std::span<c
                           int32_t minFrequency, HeldRecords& figures, RunFileError& error,
                           const CarryOnReading& carryOn) {
   return ReadRecords(merge, table, fileNumbers, minFrequency, figures, error, carryOn);
+}
+
+bool ReadRecordsIntoTable(SlicedRunMerge& merge, PhraseTable& table, int32_t minFrequency, HeldRecords& figures,
+                          RunFileError& error) {
+  const bool read = ReadRecords(merge, table, {}, minFrequency, figures, error, {});
+  figures.read += merge.recordsNotHeld();
+  figures.cancelled = merge.cancelled();
+  return read && !merge.cancelled();
 }
 
 bool ReadTableForCompletion(PhraseTable& table, int32_t minFrequency, const ReadRecordsFrom& read,

@@ -3,6 +3,7 @@
 // the records of one table counted over the whole text, in the order that
 // table's key sort lists them.
 #include "engine/phrase_run_merge.h"
+#include "engine/phrase_run_slices.h"
 
 #include <gtest/gtest.h>
 
@@ -62,8 +63,10 @@ void CountPart(PhraseTable& table, const Corpus& corpus, size_t from, size_t to,
   }
 }
 
-// Writes a table's records as a run, in the run's order.
-void WriteTableRun(const PhraseTable& table, const std::filesystem::path& path) {
+// Writes a table's records as a run, in the run's order; `blocks`, when
+// given, receives the run's blocks of records.
+void WriteTableRun(const PhraseTable& table, const std::filesystem::path& path,
+                   std::vector<RunBlockStart>* blocks = nullptr) {
   std::vector<Text> words;
   std::map<Text, uint32_t> ids;
   for (int32_t w = 0; w < table.WordCount(); ++w) {
@@ -90,6 +93,7 @@ void WriteTableRun(const PhraseTable& table, const std::filesystem::path& path) 
   ASSERT_TRUE(writer.Open(path, words)) << U8(writer.error().message);
   for (const RunRecord& record : records) ASSERT_TRUE(writer.Add(record)) << U8(writer.error().message);
   ASSERT_TRUE(writer.Finish()) << U8(writer.error().message);
+  if (blocks) *blocks = writer.recordBlocks();
 }
 
 // A record by its text, as the two sides are compared.
@@ -237,6 +241,62 @@ TEST(PhraseRunMerge, CountsStopWhereTheTablesStop) {
   std::vector<Entry> merged = Merged(runs, failure);
   ASSERT_TRUE(failure.empty()) << failure;
   ExpectWholeTable(whole, merged);
+}
+
+std::vector<Entry> MergedInSlices(const std::vector<std::filesystem::path>& runs,
+                                  const std::vector<std::vector<RunBlockStart>>& blocks, int32_t minFrequency,
+                                  size_t slices, int64_t& notHeld, std::string& failure) {
+  SlicedRunMerge merge;
+  std::vector<Entry> entries;
+  if (merge.Open(runs, blocks, minFrequency, slices)) {
+    RunRecord record;
+    while (merge.Next(record))
+      entries.push_back({PhraseText(merge.words(), record.words), record.frequency, record.files});
+  }
+  failure = U8(merge.error().message);
+  notHeld = merge.recordsNotHeld();
+  return merge.failed() ? std::vector<Entry>{} : entries;
+}
+
+TEST(PhraseRunMerge, RunsMergedInSlicesOnAllCoresGiveTheOneMergesRecords) {
+  // Runs of many blocks, cut into slices at blocks of every run: slices
+  // that begin inside a block, where several runs hold the same phrase, and
+  // more slices than blocks.
+  ScratchDir scratch;
+  for (uint32_t seed = 1; seed <= 4; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    const size_t length = 25000 + random() % 25000;
+    const int32_t files = seed % 2 == 0 ? 1 : 1 + static_cast<int32_t>(random() % 30);
+    Corpus corpus = RandomCorpus(random, length, files);
+    const size_t parts = 1 + random() % 4;
+    std::filesystem::path folder = scratch.path() / std::to_string(seed);
+    std::filesystem::create_directory(folder);
+    std::vector<std::filesystem::path> runs;
+    std::vector<std::vector<RunBlockStart>> blocks(parts);
+    PhraseTable part;
+    for (size_t k = 0; k < parts; ++k) {
+      CountPart(part, corpus, length * k / parts, length * (k + 1) / parts, 6);
+      runs.push_back(folder / ("part" + std::to_string(k)));
+      WriteTableRun(part, runs.back(), &blocks[k]);
+      ASSERT_GT(blocks[k].size(), 1u);
+    }
+    std::string failure;
+    const std::vector<Entry> merged = Merged(runs, failure);
+    ASSERT_TRUE(failure.empty()) << failure;
+    for (int32_t minFrequency : {1, 2, 5}) {
+      std::vector<Entry> held;
+      for (const Entry& entry : merged)
+        if (entry.frequency >= minFrequency) held.push_back(entry);
+      for (size_t slices : {size_t{1}, size_t{2}, size_t{7}, size_t{10000}}) {
+        SCOPED_TRACE("minimum frequency " + std::to_string(minFrequency) + ", " + std::to_string(slices) +
+                     " slices");
+        int64_t notHeld = -1;
+        ASSERT_EQ(MergedInSlices(runs, blocks, minFrequency, slices, notHeld, failure), held) << failure;
+        EXPECT_EQ(notHeld, static_cast<int64_t>(merged.size() - held.size()));
+      }
+    }
+  }
 }
 
 TEST(PhraseRunMerge, ADamagedRunIsNamed) {
