@@ -4,6 +4,7 @@
 // (the listed mark and the redundant-subphrase passes), chain (statistics
 // and the frequency chain) and bulk count (the noted words counted in one go).
 #include "engine/phrase_table.h"
+#include "engine/phrase_table_internal.h"
 
 #include <algorithm>
 
@@ -87,8 +88,7 @@ void PhraseTable::PhraseInto(int32_t i, Text& out) const {
   int32_t chain = ChainIndex(i);
   if (chain >= 0) {
     size_t k = static_cast<size_t>(chain);
-    out.assign(chainText_.begin() + static_cast<std::ptrdiff_t>(chainTextStart_[k]),
-               chainText_.begin() + static_cast<std::ptrdiff_t>(chainTextStart_[k + 1]));
+    UnpackText(chainText_.data() + chainTextStart_[k], chainText_.data() + chainTextStart_[k + 1], out);
     return;
   }
   NodeTextInto(NodeAt(i), out);

@@ -383,9 +383,9 @@ class PhraseTable {
   // them in table order).
   mutable LargeArray<uint8_t> listedAt_;
   // The texts of the listed phrases in chain order, written when the chain
-  // is built: the listing reads them all.
+  // is built: the listing reads them all. They are packed (see PackText).
   mutable std::vector<size_t> chainTextStart_;
-  mutable LargeArray<char32_t> chainText_;
+  mutable LargeArray<char> chainText_;
   mutable std::vector<int32_t> chainFrequency_, chainFiles_;
   // The place in the chain of a listed position, -1 when there is none
   // or the chain is not kept.

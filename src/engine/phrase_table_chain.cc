@@ -28,13 +28,19 @@ int32_t PhraseTable::ChainIndex(int32_t i) const {
 void PhraseTable::WriteChainTexts(const std::vector<uint32_t>& chainNodes) {
   // Lengths, then each text at its place, on all cores.
   const size_t count = chainNodes.size();
+  std::vector<uint32_t> wordBytes(words_.size());
+  OnAllCores(words_.size(), [&](size_t first, size_t last) {
+    for (size_t w = first; w < last; ++w) wordBytes[w] = static_cast<uint32_t>(PackedLength(words_[w]));
+  });
   chainTextStart_.assign(count + 1, 0);
   chainFrequency_.resize(count);
   chainFiles_.resize(count);
   OnAllCores(count, [&](size_t first, size_t last) {
     for (size_t k = first; k < last; ++k) {
       const Node& node = nodes_[chainNodes[k]];
-      chainTextStart_[k + 1] = LengthOf(chainNodes[k]);
+      size_t bytes = 0;  // the words, each with a blank before it but the first
+      for (uint32_t v = chainNodes[k]; v != kRootNode; v = nodes_[v].parent) bytes += wordBytes[nodes_[v].word] + 1;
+      chainTextStart_[k + 1] = bytes - 1;
       chainFrequency_[k] = node.frequency;
       chainFiles_[k] = node.numFiles;
     }
@@ -45,10 +51,10 @@ void PhraseTable::WriteChainTexts(const std::vector<uint32_t>& chainNodes) {
     for (size_t k = first; k < last; ++k) {
       size_t end = chainTextStart_[k + 1];
       for (uint32_t v = chainNodes[k]; v != kRootNode; v = nodes_[v].parent) {
-        const Text& word = words_[nodes_[v].word];
-        end -= word.size();
-        std::copy(word.begin(), word.end(), chainText_.begin() + static_cast<std::ptrdiff_t>(end));
-        if (end > chainTextStart_[k]) chainText_[--end] = U' ';
+        const uint32_t word = nodes_[v].word;
+        end -= wordBytes[word];
+        PackText(words_[word], chainText_.data() + end);
+        if (end > chainTextStart_[k]) chainText_[--end] = ' ';
       }
     }
   });

@@ -7,6 +7,7 @@
 #include <numeric>
 #include <vector>
 
+#include "base/text.h"
 #include "engine/parallel_for.h"
 
 namespace quenlark {
@@ -43,6 +44,51 @@ std::vector<uint32_t> DenseRanks(size_t count, Less less, Equal equal) {
     rank[ids[k]] = r;
   }
   return rank;
+}
+
+// The chain keeps the texts of the listed phrases packed: a character below
+// 128 in one byte, any other as seven bits a byte, high bit set on all but
+// the last (Latin, Greek and Cyrillic in two bytes, the rest of Unicode in
+// three). A listing of millions of phrases then takes about a byte a
+// character instead of four, and every character comes back as it was.
+inline size_t PackedLength(TextView text) {
+  size_t bytes = 0;
+  for (char32_t c : text) {
+    uint32_t v = static_cast<uint32_t>(c);
+    do {
+      ++bytes;
+      v >>= 7;
+    } while (v != 0);
+  }
+  return bytes;
+}
+
+// Writes the packed text at `out` and returns where it ends.
+inline char* PackText(TextView text, char* out) {
+  for (char32_t c : text) {
+    uint32_t v = static_cast<uint32_t>(c);
+    while (v >= 0x80) {
+      *out++ = static_cast<char>(0x80 | (v & 0x7F));
+      v >>= 7;
+    }
+    *out++ = static_cast<char>(v);
+  }
+  return out;
+}
+
+inline void UnpackText(const char* from, const char* to, Text& out) {
+  out.clear();
+  while (from < to) {
+    uint32_t v = 0;
+    int shift = 0;
+    unsigned char b;
+    do {
+      b = static_cast<unsigned char>(*from++);
+      v |= static_cast<uint32_t>(b & 0x7F) << shift;
+      shift += 7;
+    } while ((b & 0x80) && from < to);
+    out.push_back(static_cast<char32_t>(v));
+  }
 }
 
 }  // namespace quenlark

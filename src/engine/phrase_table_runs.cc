@@ -74,7 +74,7 @@ void PhraseTable::ForgetPhrases() {
   LargeArray<int32_t>().swap(rank_);
   LargeArray<int32_t>().swap(next_);
   LargeArray<uint8_t>().swap(listedAt_);
-  LargeArray<char32_t>().swap(chainText_);
+  LargeArray<char>().swap(chainText_);
 }
 
 bool PhraseTable::CountedFiguresValid(int32_t frequency, std::span<const FileCount> files) {
