@@ -39,6 +39,16 @@ uint32_t Crc(std::string_view a, std::string_view b) {
   return static_cast<uint32_t>(crc32_z(crc, reinterpret_cast<const Bytef*>(b.data()), b.size()));
 }
 
+// A block as the file holds it: its length, the payload and the checksum.
+void AppendFramedBlock(const std::string& payload, std::string& out) {
+  std::string length;
+  PutVarint(length, payload.size());
+  uint32_t crc = Crc(length, payload);
+  out += length;
+  out += payload;
+  for (int b = 0; b < 4; ++b) out.push_back(static_cast<char>((crc >> (8 * b)) & 0xFF));
+}
+
 Text PathText(const std::filesystem::path& path) { return DecodeUtf8(path.string()); }
 
 Text SystemError(int number) { return DecodeUtf8(std::strerror(number)); }
@@ -163,12 +173,8 @@ void PhraseRunWriter::BeginBlock(uint8_t kind) {
 }
 
 bool PhraseRunWriter::EndBlock() {
-  std::string length;
-  PutVarint(length, block_.size());
-  uint32_t crc = Crc(length, block_);
-  std::string framed = length;
-  framed += block_;
-  for (int b = 0; b < 4; ++b) framed.push_back(static_cast<char>((crc >> (8 * b)) & 0xFF));
+  std::string framed;
+  AppendFramedBlock(block_, framed);
   block_.clear();
   return WriteBytes(framed);
 }
@@ -190,45 +196,110 @@ bool PhraseRunWriter::WriteBytes(const std::string& bytes) {
   return true;
 }
 
-bool PhraseRunWriter::Add(const RunRecord& record) {
-  if (fd_ < 0 || failed_) return false;
-  auto refuse = [&](const char* what) {
-    return Fail(0, T("A record of the partial count file ") + PathText(path_) + T(" is ") + T(what));
-  };
-  if (record.words.empty()) return refuse("empty");
+namespace {
+
+// Checks a record against a run's rules and the record before it (when
+// there is one), and adds it to the block of records gathered in `block`.
+// Returns what is wrong with it, or nullptr.
+const char* EncodeRecord(const RunRecord& record, size_t wordCount, const PhraseRunOrder& order,
+                         bool hasPrevious, std::vector<uint32_t>& previous, bool blockHasRecords,
+                         std::string& block) {
+  if (record.words.empty()) return "empty";
   for (uint32_t w : record.words)
-    if (w >= words_.size()) return refuse("made of an unknown word");
-  if (record.frequency < 1) return refuse("without occurrences");
+    if (w >= wordCount) return "made of an unknown word";
+  if (record.frequency < 1) return "without occurrences";
   for (size_t k = 0; k < record.files.size(); ++k) {
     const FileCount& f = record.files[k];
     if (f.count < 1 || f.fileNumber < 0 || (k > 0 && f.fileNumber <= record.files[k - 1].fileNumber))
-      return refuse("given files out of order");
+      return "given files out of order";
   }
   size_t same = 0;
-  const size_t common = std::min(previous_.size(), record.words.size());
-  while (same < common && previous_[same] == record.words[same]) ++same;
-  if (records_ > 0 && order_->Compare(previous_, record.words, same) >= 0) return refuse("out of order");
-  // The block gathered now is the next thing the file takes.
-  if (!blockHasRecords_) recordBlocks_.push_back({written_, record.words});
-  const size_t shared = blockHasRecords_ ? same : 0;
-  PutVarint(block_, shared);
-  PutVarint(block_, record.words.size() - shared);
-  for (size_t k = shared; k < record.words.size(); ++k) PutVarint(block_, record.words[k]);
-  PutVarint(block_, static_cast<uint64_t>(record.frequency));
-  PutVarint(block_, record.files.size());
+  const size_t common = std::min(previous.size(), record.words.size());
+  while (same < common && previous[same] == record.words[same]) ++same;
+  if (hasPrevious && order.Compare(previous, record.words, same) >= 0) return "out of order";
+  const size_t shared = blockHasRecords ? same : 0;
+  PutVarint(block, shared);
+  PutVarint(block, record.words.size() - shared);
+  for (size_t k = shared; k < record.words.size(); ++k) PutVarint(block, record.words[k]);
+  PutVarint(block, static_cast<uint64_t>(record.frequency));
+  PutVarint(block, record.files.size());
   int64_t before = 0;
   for (const FileCount& f : record.files) {
-    PutVarint(block_, static_cast<uint64_t>(f.fileNumber - before));
-    PutVarint(block_, static_cast<uint64_t>(f.count));
+    PutVarint(block, static_cast<uint64_t>(f.fileNumber - before));
+    PutVarint(block, static_cast<uint64_t>(f.count));
     before = f.fileNumber;
   }
-  previous_ = record.words;
+  previous = record.words;
+  return nullptr;
+}
+
+}  // namespace
+
+bool PhraseRunWriter::Add(const RunRecord& record) {
+  if (fd_ < 0 || failed_) return false;
+  // The block gathered now is the next thing the file takes.
+  if (!blockHasRecords_) recordBlocks_.push_back({written_, record.words});
+  if (const char* wrong = EncodeRecord(record, words_.size(), *order_, records_ > 0, previous_, blockHasRecords_, block_)) {
+    recordBlocks_.pop_back();
+    return Fail(0, T("A record of the partial count file ") + PathText(path_) + T(" is ") + T(wrong));
+  }
   blockHasRecords_ = true;
   ++records_;
   if (block_.size() >= kBlockTarget) {
     if (!EndBlock()) return false;
     BeginBlock(kRecordsBlock);
   }
+  return true;
+}
+
+RunRecordPiece::RunRecordPiece(const PhraseRunWriter& writer)
+    : wordCount_(writer.words_.size()), order_(writer.order_ ? &*writer.order_ : nullptr) {
+  block_.push_back(static_cast<char>(kRecordsBlock));
+}
+
+bool RunRecordPiece::Add(const RunRecord& record) {
+  if (refusal_ || !order_) return false;
+  if (!blockHasRecords_) blocks_.push_back({bytes_.size(), record.words});
+  refusal_ = EncodeRecord(record, wordCount_, *order_, records_ > 0, previous_, blockHasRecords_, block_);
+  if (refusal_) return false;
+  if (records_ == 0) first_ = record.words;
+  blockHasRecords_ = true;
+  ++records_;
+  if (block_.size() >= kBlockTarget) CloseBlock();
+  return true;
+}
+
+void RunRecordPiece::CloseBlock() {
+  if (!blockHasRecords_) return;
+  AppendFramedBlock(block_, bytes_);
+  block_.resize(1);
+  blockHasRecords_ = false;
+}
+
+bool PhraseRunWriter::AddPiece(RunRecordPiece& piece) {
+  if (fd_ < 0 || failed_) return false;
+  auto refuse = [&](const char* what) {
+    return Fail(0, T("A record of the partial count file ") + PathText(path_) + T(" is ") + T(what));
+  };
+  if (piece.order_ != &*order_) return refuse("encoded for another file");
+  if (piece.refusal_) return refuse(piece.refusal_);
+  if (piece.records_ == 0) return true;
+  if (records_ > 0 && order_->Compare(previous_, piece.first_) >= 0) return refuse("out of order");
+  piece.CloseBlock();
+  // The piece's blocks follow whole blocks of the file.
+  if (blockHasRecords_) {
+    if (!EndBlock()) return false;
+    BeginBlock(kRecordsBlock);
+  }
+  const uint64_t base = written_;
+  if (!WriteBytes(piece.bytes_)) return false;
+  for (RunBlockStart& block : piece.blocks_) {
+    block.offset += base;
+    recordBlocks_.push_back(std::move(block));
+  }
+  records_ += piece.records_;
+  previous_ = std::move(piece.previous_);
+  piece = RunRecordPiece(*this);
   return true;
 }
 

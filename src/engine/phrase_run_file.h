@@ -97,6 +97,8 @@ struct RunFileError {
   Text message;
 };
 
+class RunRecordPiece;
+
 // Writes one run. The file is made new (an existing file is never replaced)
 // and removed again when the run fails or is abandoned before Finish, so a
 // failed run leaves nothing behind.
@@ -125,7 +127,14 @@ class PhraseRunWriter {
   // The run's blocks of records, in order, as written so far.
   const std::vector<RunBlockStart>& recordBlocks() const { return recordBlocks_; }
 
+  // Appends the records of a piece (made for this writer once it is open),
+  // in whole blocks, as if each had been added in turn: the piece's first
+  // record must come after the last one added. A piece refused a record
+  // fails the run as Add would. The piece is left empty.
+  bool AddPiece(RunRecordPiece& piece);
+
  private:
+  friend class RunRecordPiece;
   bool Fail(int number, const Text& message);
   bool FailWrite(int number);
   void BeginBlock(uint8_t kind);
@@ -144,6 +153,31 @@ class PhraseRunWriter {
   std::vector<RunBlockStart> recordBlocks_;
   bool failed_ = false;
   RunFileError error_;
+};
+
+// Records of a run encoded apart from its writer, so that a run's records
+// can be encoded on all cores, a piece on each, and written in order
+// (PhraseRunWriter::AddPiece). A piece checks its records as the writer
+// does, each against the one before it in the piece.
+class RunRecordPiece {
+ public:
+  explicit RunRecordPiece(const PhraseRunWriter& writer);
+  // Adds a record; false when it breaks the writer's rules (the piece then
+  // takes no more, and adding it to the writer fails the run).
+  bool Add(const RunRecord& record);
+
+ private:
+  friend class PhraseRunWriter;
+  void CloseBlock();
+  size_t wordCount_ = 0;
+  const PhraseRunOrder* order_ = nullptr;
+  std::string block_;  // the payload being gathered
+  std::string bytes_;  // the blocks done, framed
+  std::vector<RunBlockStart> blocks_;  // offsets in bytes_
+  std::vector<uint32_t> first_, previous_;
+  bool blockHasRecords_ = false;
+  uint64_t records_ = 0;
+  const char* refusal_ = nullptr;
 };
 
 // Reads a run back, one record at a time in the order it was written. A file

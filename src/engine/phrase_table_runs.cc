@@ -13,6 +13,7 @@
 #include <numeric>
 #include <optional>
 
+#include "engine/parallel_for.h"
 #include "engine/phrase_run_file.h"
 #include "engine/phrase_run_merge.h"
 #include "engine/phrase_run_slices.h"
@@ -155,31 +156,55 @@ bool WriteTableAsRun(PhraseTable& table, const std::filesystem::path& path,
     error = writer.error();
     return false;
   }
-  RunRecord record;
-  for (int32_t i = 1; i <= size; ++i) {
+  // The record at position i; false when it has nothing left to write.
+  auto recordAt = [&](int32_t i, RunRecord& record) {
     table.PhraseWordIds(i, record.words);
     for (uint32_t& w : record.words) w = toRun[w];
     record.frequency = table.Frequency(i);
     record.files = table.Files(i);
-    if (!fileNumbers.empty()) {
-      // Files mapped to 0 were read only for the words before the part's
-      // own: what was counted in them is another part's.
-      std::erase_if(record.files, [&](const FileCount& f) {
-        bool dropped = f.fileNumber >= 0 && static_cast<size_t>(f.fileNumber) < fileNumbers.size() &&
-                       fileNumbers[static_cast<size_t>(f.fileNumber)] == 0;
-        if (dropped) record.frequency -= f.count;
-        return dropped;
-      });
-      if (record.frequency <= 0) continue;
-    }
-    if (!Renumber(record.files, fileNumbers)) {
-      writer.Abandon();
-      error = RunFileError{0, FileNumberNotCovered()};
-      return false;
-    }
-    if (!writer.Add(record)) {
-      error = writer.error();
-      return false;
+    if (fileNumbers.empty()) return true;
+    // Files mapped to 0 were read only for the words before the part's
+    // own: what was counted in them is another part's.
+    std::erase_if(record.files, [&](const FileCount& f) {
+      bool dropped = f.fileNumber >= 0 && static_cast<size_t>(f.fileNumber) < fileNumbers.size() &&
+                     fileNumbers[static_cast<size_t>(f.fileNumber)] == 0;
+      if (dropped) record.frequency -= f.count;
+      return dropped;
+    });
+    return record.frequency > 0;
+  };
+  // Pieces of the table are encoded on all cores, a batch at a time, and
+  // written in order: the encoded bytes waiting are a few megabytes.
+  const size_t pieceRecords = 1 << 16;
+  const size_t pieces = (static_cast<size_t>(size) + pieceRecords - 1) / pieceRecords;
+  const size_t batch = 2 * (WorkerCount() + 1);
+  for (size_t from = 0; from < pieces; from += batch) {
+    const size_t to = std::min(pieces, from + batch);
+    std::vector<RunRecordPiece> encoded(to - from, RunRecordPiece(writer));
+    std::vector<uint8_t> uncovered(to - from, 0);
+    ParallelFor(to - from, [&](size_t p) {
+      RunRecord record;
+      const size_t first = (from + p) * pieceRecords + 1;
+      const size_t last = std::min(static_cast<size_t>(size), first + pieceRecords - 1);
+      for (size_t i = first; i <= last; ++i) {
+        if (!recordAt(static_cast<int32_t>(i), record)) continue;
+        if (!Renumber(record.files, fileNumbers)) {
+          uncovered[p] = 1;
+          return;
+        }
+        if (!encoded[p].Add(record)) return;
+      }
+    });
+    for (size_t p = 0; p < encoded.size(); ++p) {
+      if (uncovered[p]) {
+        writer.Abandon();
+        error = RunFileError{0, FileNumberNotCovered()};
+        return false;
+      }
+      if (!writer.AddPiece(encoded[p])) {
+        error = writer.error();
+        return false;
+      }
     }
   }
   if (!writer.Finish()) {

@@ -138,6 +138,86 @@ TEST(PhraseRunFile, RecordsComeBackAsWritten) {
   }
 }
 
+// A run written partly record by record and partly in pieces encoded apart
+// reads back the same; every block of records it lists is where a reader
+// opened there meets the block's first record and goes on to the end.
+TEST(PhraseRunFile, RecordsWrittenInPiecesComeBackAsWrittenFromEveryBlock) {
+  const Shape kShapes[] = {{3000, 40000, 6, 0}, {100, 3000, 3, 40}};
+  ScratchDir scratch;
+  uint32_t seed = 11;
+  for (const Shape& shape : kShapes) {
+    std::mt19937 random(seed++);
+    std::vector<Text> words = RandomWords(random, shape.words);
+    std::vector<RunRecord> records = RandomRecords(random, words, shape);
+    std::filesystem::path path = scratch.path() / ("pieces" + std::to_string(seed));
+    PhraseRunWriter writer;
+    ASSERT_TRUE(writer.Open(path, words));
+    for (size_t from = 0; from < records.size();) {
+      const size_t to = std::min(records.size(), from + 1 + random() % 5000);
+      if (random() % 3 == 0) {
+        for (size_t k = from; k < to; ++k) ASSERT_TRUE(writer.Add(records[k])) << U8(writer.error().message);
+      } else {
+        RunRecordPiece piece(writer);
+        for (size_t k = from; k < to; ++k) ASSERT_TRUE(piece.Add(records[k]));
+        ASSERT_TRUE(writer.AddPiece(piece)) << U8(writer.error().message);
+      }
+      from = to;
+    }
+    ASSERT_TRUE(writer.Finish()) << U8(writer.error().message);
+    ReadBack back = ReadRun(path);
+    ASSERT_TRUE(back.ok) << back.message;
+    ASSERT_EQ(back.records, records);
+
+    const std::vector<RunBlockStart>& blocks = writer.recordBlocks();
+    ASSERT_GE(blocks.size(), 3u);
+    PhraseRunReader whole;
+    ASSERT_TRUE(whole.Open(path));
+    size_t first = 0;
+    for (const RunBlockStart& block : blocks) {
+      while (first < records.size() && records[first].words != block.firstWords) ++first;
+      ASSERT_LT(first, records.size()) << "a block begins at no record, byte " << block.offset;
+      PhraseRunReader reader;
+      ASSERT_TRUE(reader.OpenAtBlock(whole, block.offset)) << U8(reader.error().message);
+      RunRecord record;
+      size_t k = first;
+      while (reader.Next(record)) ASSERT_EQ(record, records[k++]) << "from byte " << block.offset;
+      EXPECT_FALSE(reader.failed()) << U8(reader.error().message);
+      EXPECT_EQ(k, records.size());
+    }
+    // A place where no block begins is refused.
+    PhraseRunReader reader;
+    EXPECT_FALSE(reader.OpenAtBlock(whole, blocks[1].offset + 1));
+  }
+}
+
+TEST(PhraseRunFile, APieceOutOfOrderOrWithABadRecordFailsTheRun) {
+  ScratchDir scratch;
+  const std::vector<Text> words = {T("b"), T("a"), T("A")};
+  const RunRecord a{{1}, 1, {}}, bigA{{2}, 1, {}}, b{{0}, 1, {}};
+  struct Case {
+    const char* name;
+    std::vector<RunRecord> added, piece;
+  };
+  const Case kCases[] = {
+      {"a piece that begins before the records added", {bigA, a}, {bigA, b}},
+      {"a piece that begins with the last record added", {bigA}, {bigA}},
+      {"a piece out of order in itself", {}, {a, bigA}},
+      {"a piece with a record of no occurrences", {bigA}, {{{0}, 0, {}}}},
+  };
+  std::filesystem::path path = scratch.path() / "run";
+  for (const Case& c : kCases) {
+    PhraseRunWriter writer;
+    ASSERT_TRUE(writer.Open(path, words)) << c.name;
+    for (const RunRecord& record : c.added) ASSERT_TRUE(writer.Add(record)) << c.name;
+    RunRecordPiece piece(writer);
+    for (const RunRecord& record : c.piece) piece.Add(record);
+    EXPECT_FALSE(writer.AddPiece(piece)) << c.name;
+    EXPECT_NE(U8(writer.error().message).find("A record of the partial count file"), std::string::npos) << c.name;
+    EXPECT_FALSE(writer.Finish()) << c.name;
+    EXPECT_FALSE(std::filesystem::exists(path)) << c.name;
+  }
+}
+
 // The facts a count stores beside its phrases come back whole, however
 // large; a run without them (as version 1 wrote it) reads with none.
 TEST(PhraseRunFile, TheCountsFactsComeBack) {
