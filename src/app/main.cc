@@ -9,6 +9,7 @@
 #include "app/main_window.h"
 #include "app/qt_text.h"
 #include "base/program_folder.h"
+#include "engine/large_array.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
     std::fputs(kHelp, stdout);
     return 0;
   }
+  quenlark::MapLargeBuffersAlways();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("quenlark"));
   quenlark::app::StartSource start;

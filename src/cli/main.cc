@@ -28,6 +28,7 @@
 #endif
 #include "count/count_command.h"
 #include "count/count_session.h"
+#include "engine/large_array.h"
 #include "settings/settings_commands.h"
 #include "sources/path_utilities.h"
 
@@ -218,5 +219,6 @@ int Run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
+  quenlark::MapLargeBuffersAlways();
   return quenlark::cli::Run(argc, argv);
 }

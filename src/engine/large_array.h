@@ -16,6 +16,18 @@
 
 namespace quenlark {
 
+// Arrays and buffers of this size or more are mapped straight from the
+// system and given back to it when freed.
+inline constexpr size_t kMappedBytes = size_t{4} << 20;
+
+// Makes the allocator map every buffer of kMappedBytes or more, as the
+// arrays here are. By default it raises that threshold after the first such
+// buffer is freed and keeps later ones in the arena of the thread that made
+// them: the many-megabyte buffers of the passes on all cores then stay with
+// the allocator, a fifth of the peak memory of a count with millions of
+// listed phrases. A program calls this before its first count.
+void MapLargeBuffersAlways();
+
 template <typename T>
 class LargeArrayAllocator {
  public:
@@ -26,7 +38,7 @@ class LargeArrayAllocator {
 
   T* allocate(size_t n) {
     size_t bytes = n * sizeof(T);
-    if (bytes < kMapped) return static_cast<T*>(::operator new(bytes));
+    if (bytes < kMappedBytes) return static_cast<T*>(::operator new(bytes));
     void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) throw std::bad_alloc();
     madvise(p, bytes, MADV_HUGEPAGE);
@@ -34,7 +46,7 @@ class LargeArrayAllocator {
   }
   void deallocate(T* p, size_t n) {
     size_t bytes = n * sizeof(T);
-    if (bytes < kMapped) {
+    if (bytes < kMappedBytes) {
       ::operator delete(p);
       return;
     }
@@ -53,9 +65,6 @@ class LargeArrayAllocator {
   bool operator==(const LargeArrayAllocator<U>&) const {
     return true;
   }
-
- private:
-  static constexpr size_t kMapped = size_t{4} << 20;
 };
 
 template <typename T>
