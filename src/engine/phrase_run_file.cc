@@ -237,12 +237,10 @@ const char* EncodeRecord(const RunRecord& record, size_t wordCount, const Phrase
 
 bool PhraseRunWriter::Add(const RunRecord& record) {
   if (fd_ < 0 || failed_) return false;
+  if (const char* wrong = EncodeRecord(record, words_.size(), *order_, records_ > 0, previous_, blockHasRecords_, block_))
+    return Fail(0, T("A record of the partial count file ") + PathText(path_) + T(" is ") + T(wrong));
   // The block gathered now is the next thing the file takes.
   if (!blockHasRecords_) recordBlocks_.push_back({written_, record.words});
-  if (const char* wrong = EncodeRecord(record, words_.size(), *order_, records_ > 0, previous_, blockHasRecords_, block_)) {
-    recordBlocks_.pop_back();
-    return Fail(0, T("A record of the partial count file ") + PathText(path_) + T(" is ") + T(wrong));
-  }
   blockHasRecords_ = true;
   ++records_;
   if (block_.size() >= kBlockTarget) {
@@ -259,9 +257,9 @@ RunRecordPiece::RunRecordPiece(const PhraseRunWriter& writer)
 
 bool RunRecordPiece::Add(const RunRecord& record) {
   if (refusal_ || !order_) return false;
-  if (!blockHasRecords_) blocks_.push_back({bytes_.size(), record.words});
   refusal_ = EncodeRecord(record, wordCount_, *order_, records_ > 0, previous_, blockHasRecords_, block_);
   if (refusal_) return false;
+  if (!blockHasRecords_) blocks_.push_back({bytes_.size(), record.words});
   if (records_ == 0) first_ = record.words;
   blockHasRecords_ = true;
   ++records_;
@@ -363,7 +361,6 @@ bool PhraseRunReader::Open(const std::filesystem::path& path) {
   error_ = RunFileError{};
   words_.clear();
   sharedFrom_ = nullptr;
-  fromFirstBlock_ = true;
   previous_.clear();
   records_ = offset_ = 0;
   if (!OpenFile()) return false;
@@ -417,7 +414,6 @@ bool PhraseRunReader::OpenAtBlock(const PhraseRunReader& opened, uint64_t offset
   error_ = RunFileError{};
   words_.clear();
   sharedFrom_ = &opened;
-  fromFirstBlock_ = false;
   previous_.clear();
   records_ = 0;
   if (!OpenFile()) return false;
@@ -524,7 +520,7 @@ bool PhraseRunReader::Next(RunRecord& record) {
     uint64_t words = 0, records = 0;
     const uint64_t most = std::numeric_limits<uint64_t>::max();
     if (!TakeVarint(block_, at_, most, words) || !TakeVarint(block_, at_, most, records) ||
-        at_ != block_.size() || words != this->words().size() || (fromFirstBlock_ && records != records_))
+        at_ != block_.size() || words != this->words().size() || (!sharedFrom_ && records != records_))
       return Damaged("its end does not match its content");
     if (offset_ != size_ || std::fgetc(file_) != EOF) return Damaged("bytes follow its end");
     ended_ = true;

@@ -231,9 +231,9 @@ class PhraseRunReader {
   std::string facts_;
   bool factsSeen_ = false;
   std::optional<PhraseRunOrder> order_;
-  // The reader whose words and order this one reads with (OpenAtBlock).
+  // The reader whose words and order this one reads with (OpenAtBlock);
+  // such a reader does not start at the first block.
   const PhraseRunReader* sharedFrom_ = nullptr;
-  bool fromFirstBlock_ = true;
   std::string block_;  // the payload of the current block
   size_t at_ = 0;      // the next byte of it to decode
   uint8_t kind_ = 0;   // the current block's kind
@@ -276,11 +276,8 @@ struct HeldRecords {
   int64_t read = 0;
   int64_t held = 0;
   bool heldShareKeys = false;
-  bool cancelled = false;
+  bool cancelled = false;  // a merge on all cores was stopped
 };
-// Asked now and then with the number of records read so far; false
-// cancels the reading (figures.cancelled set, the function returns false).
-using CarryOnReading = std::function<bool(int64_t recordsRead)>;
 // ReadRunIntoTable for the records that reach `minFrequency`; the others
 // are only counted. A completion lists no phrase below its minimum
 // frequency, and the rest of it reads only the phrases it lists, so it
@@ -289,11 +286,9 @@ using CarryOnReading = std::function<bool(int64_t recordsRead)>;
 // record). For a merge the records are the merged ones.
 class PhraseRunMerge;
 bool ReadRecordsIntoTable(PhraseRunReader& run, PhraseTable& table, std::span<const int32_t> fileNumbers,
-                          int32_t minFrequency, HeldRecords& figures, RunFileError& error,
-                          const CarryOnReading& carryOn = {});
+                          int32_t minFrequency, HeldRecords& figures, RunFileError& error);
 bool ReadRecordsIntoTable(PhraseRunMerge& merge, PhraseTable& table, std::span<const int32_t> fileNumbers,
-                          int32_t minFrequency, HeldRecords& figures, RunFileError& error,
-                          const CarryOnReading& carryOn = {});
+                          int32_t minFrequency, HeldRecords& figures, RunFileError& error);
 // The same for the records of a merge on all cores, which are already only
 // those that reach its own minimum frequency (the one given here).
 class SlicedRunMerge;

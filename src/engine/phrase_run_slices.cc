@@ -103,7 +103,6 @@ void SlicedRunMerge::HelpAhead() {
       });
       if (closing_ || nextSlice_ >= slices_.size()) return;
       s = nextSlice_++;
-      slices_[s].taken = true;
     }
     MergeSlice(s);
   }
@@ -152,9 +151,8 @@ bool SlicedRunMerge::Next(RunRecord& record) {
     Slice& slice = slices_[reading_];
     if (at_ == 0) {
       std::unique_lock<std::mutex> lock(mutex_);
-      if (!slice.taken) {
+      if (nextSlice_ == reading_) {
         // No helper has come to it: the reader merges it itself.
-        slice.taken = true;
         ++nextSlice_;
         lock.unlock();
         MergeSlice(reading_);

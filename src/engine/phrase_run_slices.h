@@ -60,7 +60,7 @@ class SlicedRunMerge {
     // then file number and count per file.
     std::vector<uint32_t> held;
     int64_t notHeld = 0;
-    bool taken = false, done = false, failed = false;
+    bool done = false, failed = false;
     RunFileError error;
   };
   // Merges slice s (taken by the caller) into its held records.
@@ -78,7 +78,7 @@ class SlicedRunMerge {
   std::mutex mutex_;
   std::condition_variable changed_;
   size_t reading_ = 0;    // the slice the reader is in
-  size_t nextSlice_ = 0;  // the first slice not taken
+  size_t nextSlice_ = 0;  // the first slice no thread has taken (they go in order)
   size_t window_ = 2;     // slices merged ahead of the reader, at most
   std::atomic<bool> closing_{false};
   std::vector<std::thread> helpers_;

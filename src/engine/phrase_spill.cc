@@ -1,17 +1,16 @@
 #include "engine/phrase_spill.h"
 
 #include <fcntl.h>
-#include <malloc.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 
+#include "engine/parallel_for.h"
 #include "engine/phrase_run_file.h"
 #include "engine/phrase_run_merge.h"
 #include "engine/phrase_run_slices.h"
-#include "engine/parallel_for.h"
 
 namespace quenlark {
 
@@ -90,12 +89,10 @@ bool PhraseSpill::MergeGroup(const std::vector<fs::path>& group, const fs::path&
   }
   RunRecord record;
   records = 0;
-  uint64_t read = 0;
   while (merge.Next(record)) {
-    ++records;
-    if ((++read & 0xFFFF) == 0) {
+    if ((++records & 0xFFFF) == 0) {
       // Merged records stand for about as many read.
-      progress_.recordsMerged.store(mergedBefore_ + read, std::memory_order_relaxed);
+      progress_.recordsMerged.store(mergedBefore_ + records, std::memory_order_relaxed);
       if (cancel.load(std::memory_order_relaxed)) return false;
     }
     if (!writer.Add(record)) {
@@ -170,30 +167,16 @@ bool PhraseSpill::ReadBack(PhraseTable& table, int32_t minFrequency, const std::
       table, minFrequency,
       [&](int32_t threshold, HeldRecords& held, RunFileError& error) {
         progress_.recordsMerged.store(mergedBefore_);
-        if (runBlocks_.size() == runs_.size()) {
-          // The runs are merged on all cores, a slice of their order on each.
-          SlicedRunMerge merge;
-          if (!merge.Open(runs_, runBlocks_, threshold, kSlicesPerCore * (WorkerCount() + 1), &cancel,
-                          &progress_.recordsMerged)) {
-            error = merge.error();
-            return false;
-          }
-          return ReadRecordsIntoTable(merge, table, threshold, held, error);
-        }
-        PhraseRunMerge merge;
-        if (!merge.Open(runs_)) {
+        // The runs are merged on all cores, a slice of their order on each.
+        SlicedRunMerge merge;
+        if (!merge.Open(runs_, runBlocks_, threshold, kSlicesPerCore * (WorkerCount() + 1), &cancel,
+                        &progress_.recordsMerged)) {
           error = merge.error();
           return false;
         }
-        return ReadRecordsIntoTable(merge, table, {}, threshold, held, error, [&](int64_t records) {
-          progress_.recordsMerged.store(mergedBefore_ + static_cast<uint64_t>(records), std::memory_order_relaxed);
-          return !cancel.load(std::memory_order_relaxed);
-        });
+        return ReadRecordsIntoTable(merge, table, threshold, held, error);
       },
       figures, failure);
-  // The merging threads' freed buffers go back to the system before the
-  // completion's arrays are made.
-  ::malloc_trim(0);
   if (!read) {
     if (!figures.cancelled) error_ = failure.message;
     return false;

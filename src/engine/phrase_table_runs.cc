@@ -252,8 +252,7 @@ class TriePaths {
 // `minFrequency` only counted.
 template <typename Records>
 bool ReadRecords(Records& source, PhraseTable& table, std::span<const int32_t> fileNumbers,
-                 int32_t minFrequency, HeldRecords& figures, RunFileError& error,
-                 const CarryOnReading& carryOn) {
+                 int32_t minFrequency, HeldRecords& figures, RunFileError& error) {
   std::vector<uint32_t> toTable(source.words().size());
   for (size_t w = 0; w < toTable.size(); ++w) toTable[w] = table.WordId(source.words()[w]);
   // Records of one sort key come one after another in a run's order, so two
@@ -265,10 +264,6 @@ bool ReadRecords(Records& source, PhraseTable& table, std::span<const int32_t> f
   RunRecord record;
   std::vector<uint32_t> ids;
   while (source.Next(record)) {
-    if (carryOn && (figures.read & 0xFFFF) == 0 && !carryOn(figures.read)) {
-      figures.cancelled = true;
-      return false;
-    }
     ++figures.read;
     if (record.frequency < minFrequency) continue;
     if (order) {
@@ -312,24 +307,22 @@ bool ReadRecords(Records& source, PhraseTable& table, std::span<const int32_t> f
 bool ReadRunIntoTable(PhraseRunReader& run, PhraseTable& table, std::span<const int32_t> fileNumbers,
                       RunFileError& error) {
   HeldRecords figures;
-  return ReadRecords(run, table, fileNumbers, 1, figures, error, {});
+  return ReadRecords(run, table, fileNumbers, 1, figures, error);
 }
 
 bool ReadRecordsIntoTable(PhraseRunReader& run, PhraseTable& table, std::span<const int32_t> fileNumbers,
-                          int32_t minFrequency, HeldRecords& figures, RunFileError& error,
-                          const CarryOnReading& carryOn) {
-  return ReadRecords(run, table, fileNumbers, minFrequency, figures, error, carryOn);
+                          int32_t minFrequency, HeldRecords& figures, RunFileError& error) {
+  return ReadRecords(run, table, fileNumbers, minFrequency, figures, error);
 }
 
 bool ReadRecordsIntoTable(PhraseRunMerge& merge, PhraseTable& table, std::span<const int32_t> fileNumbers,
-                          int32_t minFrequency, HeldRecords& figures, RunFileError& error,
-                          const CarryOnReading& carryOn) {
-  return ReadRecords(merge, table, fileNumbers, minFrequency, figures, error, carryOn);
+                          int32_t minFrequency, HeldRecords& figures, RunFileError& error) {
+  return ReadRecords(merge, table, fileNumbers, minFrequency, figures, error);
 }
 
 bool ReadRecordsIntoTable(SlicedRunMerge& merge, PhraseTable& table, int32_t minFrequency, HeldRecords& figures,
                           RunFileError& error) {
-  const bool read = ReadRecords(merge, table, {}, minFrequency, figures, error, {});
+  const bool read = ReadRecords(merge, table, {}, minFrequency, figures, error);
   figures.read += merge.recordsNotHeld();
   figures.cancelled = merge.cancelled();
   return read && !merge.cancelled();
