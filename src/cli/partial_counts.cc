@@ -452,6 +452,8 @@ int RunPartialCount(const CliRequest& request, const SettingsModel& model, Count
         const int32_t doneBefore = sw.lngNumFilesDone;
         session.sources.boxes.inputFile = path;
         session.sources.DoItFromFile();
+        // The file's words and files are read off as soon as it is done.
+        engine.FinishQueuedLines();
         if (state.blnStop) {
           sw.blnScanningFiles = false;
           return kExitStopped;

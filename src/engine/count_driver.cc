@@ -76,6 +76,8 @@ bool DoItFromClipboard(CountEngine& engine, TextView text) {
 }
 
 CompletionResult CompleteCount(CountEngine& engine, const CompletionHooks& hooks) {
+  // The lines still being scanned are noted first.
+  engine.FinishQueuedLines();
   RunState& st = engine.state;
   OutputBox& out = engine.output;
   auto enableAndRestore = [&] {

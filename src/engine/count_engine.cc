@@ -5,6 +5,7 @@
 
 #include "base/number_format.h"
 #include "engine/character_rules.h"
+#include "engine/parallel_scan.h"
 
 namespace quenlark {
 
@@ -14,10 +15,14 @@ CountEngine::CountEngine(FrontEnd& frontEnd)
   state.blnListingAfterStop = false;
 }
 
-CountEngine::~CountEngine() { FinishNotedWords(); }
+CountEngine::~CountEngine() {
+  DropQueuedLines();
+  FinishNotedWords();
+}
 
 bool CountEngine::CountNotedWords() {
   using namespace std::chrono_literals;
+  FinishQueuedLines();
   if (!notedWordsBuild_.valid()) {
     if (!table.CountsPending()) return true;
     state.blnCountingNotedWords = true;
@@ -121,6 +126,7 @@ void CountEngine::ResetWordCaches() {
 }
 
 void CountEngine::BeginCount() {
+  DropQueuedLines();
   FinishNotedWords();
   settings.AllowedExtraChars = BuildAllowedExtraChars(settings);
   settings.blnThereAreWordsToIgnore = ignoreLists.ThereAreWordsToIgnore();
@@ -139,6 +145,7 @@ void CountEngine::BeginCount() {
 }
 
 void CountEngine::ResetPhraseTable() {
+  DropQueuedLines();
   FinishNotedWords();
   table.Reset();
   spill.RemoveRuns();

@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <functional>
 #include <future>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -43,6 +44,9 @@
 #include "engine/status_labels.h"
 
 namespace quenlark {
+
+class ParallelScan;
+struct ScanBatch;
 
 class CountEngine {
  public:
@@ -83,6 +87,20 @@ class CountEngine {
   void ScanLine();
   // The word at lngLP, possibly empty; lngLP is advanced past it.
   Text ExtractWord();
+  // Lines of a file scanned on all cores (parallel_scan.cc): while
+  // QueuesLines() holds, a source hands each prepared line to QueueLine
+  // instead of ScanText, with whether the phrases in progress end before
+  // it. The lines are scanned in batches by helpers, and each batch's words
+  // are noted in the table in text order, as ScanText would have noted
+  // them. Anything that scans, resets or reads the table here first waits
+  // for the lines queued (FinishQueuedLines), so that nothing else sees
+  // the difference.
+  bool QueuesLines() const;
+  void QueueLine(Text&& line, bool phrasesEndBefore);
+  void FinishQueuedLines();
+  // How many characters of lines make a batch; 0 for the count's own
+  // choice. The tests cut a text into many small batches.
+  size_t queuedBatchCharacters = 0;
   // Cleaning steps of the scanner, exposed for the sources and the tests.
   static Text PrepareLine(TextView text, bool counting);
   static Text ReplaceDoubleHyphens(TextView text);
@@ -185,6 +203,7 @@ class CountEngine {
   void ClearStop();
 
  private:
+  friend class ParallelScan;
   bool ClassifyWord(const Text& lowered);
   // Word-character tests by byte code for the current extra characters.
   void RefreshWordTables();
@@ -236,6 +255,42 @@ class CountEngine {
   bool phraseCounted_ = false;
   // The phrase of the last `length` words of the windows.
   Text WindowPhrase(int length) const;
+  // Whether the mode counts phrases by the words to ignore they hold.
+  bool ChecksWordsToIgnore() const;
+  // Bit L set for every phrase of the newest L of `fill` words that the
+  // settings count; chars[-k] and ignored[-k] belong to the k-th newest.
+  uint32_t CountedLengths(const uint32_t* chars, const uint8_t* ignored, int fill) const;
+  // Takes a word into the phrase windows.
+  void EnterWindow(uint32_t wordId, uint32_t characters, bool ignored);
+  // Notes the word in the table, writing the table to disk when due.
+  void NoteWord(uint32_t wordId, uint32_t countedLengths);
+  // The first phrase of a count shows the phrase counter.
+  void NoteFirstPhrase();
+  // The helpers of QueueLine and the batch being filled (parallel_scan.cc).
+  std::unique_ptr<ParallelScan> parallelScan_;
+  std::unique_ptr<ScanBatch> filling_;
+  size_t batchesInFlight_ = 0;
+  size_t charactersInFlight_ = 0;
+  size_t BatchCharacters() const;
+  // The word lists the helpers scan with, taken when the first line since
+  // the last FinishQueuedLines is queued; a new generation each time.
+  std::shared_ptr<const IgnoreLists> scanLists_;
+  uint64_t scanGeneration_ = 0;
+  bool joiningBatch_ = false;
+  bool LinesQueued() const;
+  void SendFillingBatch();
+  // Forgets the lines queued, as a new count does.
+  void DropQueuedLines();
+  // Notes the words of the oldest batch once it is scanned; with `wait`,
+  // waits for it (yielding). False when no batch is queued.
+  bool JoinOldestBatch(bool wait);
+  void NoteBatchWords(const ScanBatch& batch);
+  // A helper's side: takes the settings and state a batch was queued
+  // with (and, for a new count, its word lists), then scans its lines into
+  // its table, which keeps only the words from the batches before.
+  void ScanBatchLines(ScanBatch& batch, bool newCount, bool forgetWords);
+  // Words noted before the phrases in progress first ended (a helper's).
+  size_t wordsBeforeFirstEnd_ = SIZE_MAX;
   // Whether a lower-cased word is a word to ignore, as first decided.
   std::unordered_map<Text, bool> ignoreCache_;
   // The entries of the words-to-ignore file that hold a wildcard.

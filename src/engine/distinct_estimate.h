@@ -4,6 +4,7 @@
 // different phrases found while the counts themselves are made later.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -20,6 +21,10 @@ class DistinctEstimate {
     uint64_t rest = hash << kIndexBits;
     uint8_t rank = static_cast<uint8_t>(rest == 0 ? 64 - kIndexBits + 1 : std::countl_zero(rest) + 1);
     if (rank > registers_[index]) registers_[index] = rank;
+  }
+  // Takes in the items of another estimate, as if they had been added here.
+  void Merge(const DistinctEstimate& other) {
+    for (size_t k = 0; k < registers_.size(); ++k) registers_[k] = std::max(registers_[k], other.registers_[k]);
   }
   // About 1.6 per cent off at most sizes; small counts are near exact.
   double Estimate() const {

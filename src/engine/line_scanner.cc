@@ -391,6 +391,7 @@ void CountEngine::DeliverWord(const Text& word) {
 }
 
 void CountEngine::ScanText(TextView text) {
+  if (LinesQueued()) FinishQueuedLines();
   state.strLine.assign(text);
   state.strLine += U' ';
   ScanLine();

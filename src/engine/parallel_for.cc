@@ -1,5 +1,7 @@
 #include "engine/parallel_for.h"
 
+#include <pthread.h>
+
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -40,7 +42,11 @@ PoolState& State() {
     auto* s = new PoolState;
     unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     for (unsigned t = 1; t < cores; ++t) {
-      s->threads.emplace_back([s] { s->Serve(); });
+      s->threads.emplace_back([s] {
+        // Named so that a profile tells the helpers from the count's thread.
+        pthread_setname_np(pthread_self(), "quenlark-pool");
+        s->Serve();
+      });
       s->threads.back().detach();
     }
     return s;

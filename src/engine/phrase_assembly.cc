@@ -1,5 +1,7 @@
 // Phrase assembly: the phrases that end with each word, the words-to-ignore
 // modes and the phrase terminators.
+#include <bit>
+
 #include "engine/character_rules.h"
 #include "engine/count_engine.h"
 #include "engine/word_lookup.h"
@@ -95,7 +97,11 @@ bool CountEngine::PhraseAllowed(TextView phrase) {
   return true;
 }
 
-void CountEngine::ResetPhrases() { windowFill_ = 0; }
+void CountEngine::ResetPhrases() {
+  if (LinesQueued()) FinishQueuedLines();
+  if (wordsBeforeFirstEnd_ == SIZE_MAX) wordsBeforeFirstEnd_ = table.NotedWordCount();
+  windowFill_ = 0;
+}
 
 Text CountEngine::WindowPhrase(int length) const {
   Text phrase;
@@ -106,72 +112,97 @@ Text CountEngine::WindowPhrase(int length) const {
   return phrase;
 }
 
+bool CountEngine::ChecksWordsToIgnore() const {
+  return settings.blnThereAreWordsToIgnore && !settings.blnStripPhrases &&
+         (settings.blnExcludePhrasesContainingAWordToIgnore ||
+          settings.blnExcludePhrasesConsistingOnlyOfWordsToIgnore);
+}
+
+uint32_t CountEngine::CountedLengths(const uint32_t* chars, const uint8_t* ignored, int fill) const {
+  // chars[-k] and ignored[-k] are the k-th newest word's (k from 1).
+  const int minimum = settings.intMinNumWordsInPhrase;
+  const bool checkWords = ChecksWordsToIgnore();
+  int ignoredWords = 0;
+  uint32_t characters = 0;
+  for (int k = 1; k < minimum && k <= fill; ++k) {
+    ignoredWords += ignored[-k];
+    characters += chars[-k] + 1;
+  }
+  uint32_t counted = 0;
+  for (int length = std::max(minimum, 1); length <= fill; ++length) {
+    ignoredWords += ignored[-length];
+    characters += chars[-length];
+    const uint32_t phraseLength = characters;
+    characters += 1;
+    if (checkWords) {
+      if (settings.blnExcludePhrasesContainingAWordToIgnore && ignoredWords > 0) continue;
+      if (settings.blnExcludePhrasesConsistingOnlyOfWordsToIgnore && ignoredWords == length) continue;
+    }
+    if (phraseLength > static_cast<uint32_t>(intMaxPermittedWordLength)) continue;
+    counted |= 1u << length;
+  }
+  return counted;
+}
+
+void CountEngine::EnterWindow(uint32_t wordId, uint32_t characters, bool ignored) {
+  const int windows = windowSize_;
+  int fill = std::min(windowFill_ + 1, windows);
+  // windowWords_[windows - k] is the k-th newest word (k from 1).
+  for (int k = fill; k >= 2; --k) {
+    size_t to = static_cast<size_t>(windows - k);
+    windowWords_[to] = windowWords_[to + 1];
+    windowIgnored_[to] = windowIgnored_[to + 1];
+    windowChars_[to] = windowChars_[to + 1];
+  }
+  const size_t newest = static_cast<size_t>(windows - 1);
+  windowWords_[newest] = wordId;
+  windowChars_[newest] = characters;
+  windowIgnored_[newest] = ignored ? 1 : 0;
+  windowFill_ = fill;
+}
+
+void CountEngine::NoteFirstPhrase() {
+  if (phraseCounted_) return;
+  phraseCounted_ = true;
+  if (table.size() == 0) labels.SetVisible(StatusLabel::kNumberOfWords, true);
+}
+
 void CountEngine::GetWords2(const Text& word) {
   if (onWord) onWord(word);
   if (settings.chkOnly7bitASCII && !IsSevenBitText(word)) return;
-  const int minimum = settings.intMinNumWordsInPhrase;
   const int windows = windowSize_;
-  if (!state.blnStop && minimum <= windows) {
+  if (!state.blnStop && settings.intMinNumWordsInPhrase <= windows) {
     uint32_t wordId = table.WordId(word);
-    int fill = std::min(windowFill_ + 1, windows);
-    // windowWords_[windows - k] is the k-th newest word (k from 1).
-    for (int k = fill; k >= 2; --k) {
-      size_t to = static_cast<size_t>(windows - k);
-      windowWords_[to] = windowWords_[to + 1];
-      windowIgnored_[to] = windowIgnored_[to + 1];
-      windowChars_[to] = windowChars_[to + 1];
-    }
-    const size_t newest = static_cast<size_t>(windows - 1);
-    windowWords_[newest] = wordId;
-    windowChars_[newest] = static_cast<uint32_t>(word.size());
-    const bool checkWords = settings.blnThereAreWordsToIgnore && !settings.blnStripPhrases &&
-                            (settings.blnExcludePhrasesContainingAWordToIgnore ||
-                             settings.blnExcludePhrasesConsistingOnlyOfWordsToIgnore);
-    windowIgnored_[newest] = checkWords && WordIdIgnored(wordId);
-    windowFill_ = fill;
+    EnterWindow(wordId, static_cast<uint32_t>(word.size()), ChecksWordsToIgnore() && WordIdIgnored(wordId));
     if (scanObserver_) scanObserver_->WordEntered(word, wordId, deliveredWordStart_);
 
-    // The phrase of the last `length` words: how many of its words are to
-    // be ignored, and its length in characters.
-    int ignored = 0;
-    uint32_t characters = 0;
-    for (int k = 1; k < minimum && k <= fill; ++k) {
-      ignored += windowIgnored_[static_cast<size_t>(windows - k)];
-      characters += windowChars_[static_cast<size_t>(windows - k)] + 1;
-    }
-    uint32_t countedLengths = 0;
-    for (int length = std::max(minimum, 1); length <= fill; ++length) {
-      if (state.blnStop) break;
-      ignored += windowIgnored_[static_cast<size_t>(windows - length)];
-      characters += windowChars_[static_cast<size_t>(windows - length)];
-      const uint32_t phraseLength = characters;
-      characters += 1;
-      if (checkWords) {
-        if (settings.blnExcludePhrasesContainingAWordToIgnore && ignored > 0) continue;
-        if (settings.blnExcludePhrasesConsistingOnlyOfWordsToIgnore && ignored == length) continue;
+    const size_t end = static_cast<size_t>(windows);
+    uint32_t countedLengths = CountedLengths(windowChars_.data() + end, windowIgnored_.data() + end, windowFill_);
+    for (uint32_t rest = countedLengths; rest != 0; rest &= rest - 1) {
+      const int length = std::countr_zero(rest);
+      if (state.blnStop) {
+        // A stop requested after a phrase ends the count before the next.
+        countedLengths &= (1u << length) - 1;
+        break;
       }
-      if (phraseLength > static_cast<uint32_t>(intMaxPermittedWordLength)) continue;
-      countedLengths |= 1u << length;
-      if (!phraseCounted_) {
-        phraseCounted_ = true;
-        if (table.size() == 0) labels.SetVisible(StatusLabel::kNumberOfWords, true);
-      }
+      NoteFirstPhrase();
       if (onPhraseCounted) onPhraseCounted(WindowPhrase(length));
       if (scanObserver_ && (watchedLength_ == 0 || watchedLength_ == length)) scanObserver_->PhraseCounted(length);
-      // A stop requested now ends the count before the next phrase.
       YieldToWindowSystem();
     }
     if (countedLengths != 0 && state.blnSourceIsFolder) NoteCurrentFile();
-    if (notePhrasesInTable) {
-      table.LogWord(wordId, countedLengths, state.lngCurrentFileNumber);
-      if (spill.limited() && ++wordsSinceSpillCheck_ >= spill.checkInterval()) SpillIfDue();
-    }
+    if (notePhrasesInTable) NoteWord(wordId, countedLengths);
   }
   if ((settings.chkTerminatePhraseAtPeriod && state.blnStoppedAtPeriod) ||
       (settings.chkTerminatePhraseAtDoubleQuote && state.blnStoppedAtDoubleQuote) ||
       (settings.chkTerminatePhraseAtTab && state.blnStoppedAtTab) ||
       (settings.chkTerminatePhraseAtComma && state.blnStoppedAtComma))
     ResetPhrases();
+}
+
+void CountEngine::NoteWord(uint32_t wordId, uint32_t countedLengths) {
+  table.LogWord(wordId, countedLengths, state.lngCurrentFileNumber);
+  if (spill.limited() && ++wordsSinceSpillCheck_ >= spill.checkInterval()) SpillIfDue();
 }
 
 }  // namespace quenlark

@@ -73,6 +73,7 @@ void PhraseTable::Reset() {
   distinctPhrases_.Clear();
   loggedPhrases_ = 0;
   logEstimated_ = 0;
+  ++logRestarts_;
   numbering_ = Numbering::kUnordered;
   order_.clear();
   orderValid_ = true;

@@ -112,6 +112,26 @@ class PhraseTable {
   bool AnyPhraseNoted() const;
   // Room for about this many noted words.
   void ReserveLog(size_t words);
+  // A helper scanning part of a text notes its words in a table of its own
+  // that never counts them, and hands them on to the count's table: the
+  // noted words by id with their counted lengths. Afterwards the table
+  // holds no noted words; its words and their ids stay.
+  void KeepNotedWords() { keepWholeLog_ = true; }
+  size_t NotedWordCount() const { return logWords_.size(); }
+  void TakeNotedWords(std::vector<uint32_t>& wordIds, std::vector<uint32_t>& lengths);
+  // The helper also estimates the different phrases of its noted words from
+  // `from` on, so that the count's table need not (TakeEstimate).
+  void EstimateNotedPhrases(size_t from, DistinctEstimate& phrases, int64_t& occurrences) const;
+  // Where the next noted word will go, for TakeEstimate.
+  struct LogMark {
+    size_t position = 0;
+    uint64_t restarts = 0;
+  };
+  LogMark NextLogMark() const { return {logWords_.size(), logRestarts_}; }
+  // The phrases counted at the words noted from `from` on were estimated
+  // elsewhere. Ignored when some of those words were estimated here already
+  // or the noted words were counted since: they are then estimated here.
+  void TakeEstimate(LogMark from, const DistinctEstimate& phrases, int64_t occurrences);
   // About how many bytes the table holds now, with what its noted words
   // will take once they are counted (their phrases estimated): a count with
   // a memory limit writes the table to disk before this passes the limit.
@@ -278,7 +298,10 @@ class PhraseTable {
   mutable DistinctEstimate distinctPhrases_;
   mutable int64_t loggedPhrases_ = 0;
   mutable size_t logEstimated_ = 0;
-  void EstimateLoggedPhrases() const;
+  // Times the noted words were counted or dropped, which moves them.
+  uint64_t logRestarts_ = 0;
+  void EstimateLoggedPhrases() const { EstimateLoggedPhrasesUpTo(logWords_.size()); }
+  void EstimateLoggedPhrasesUpTo(size_t end) const;
   void ReplayLog(const std::vector<uint32_t>& words, const std::vector<uint32_t>& lengths,
                  const std::vector<int32_t>& files);
   // Counts the noted words: in one build when the trie is empty, else one

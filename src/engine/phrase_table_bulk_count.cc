@@ -32,21 +32,60 @@ void PhraseTable::LogWord(uint32_t wordId, uint32_t countedLengths, int32_t file
   CountLoggedWords();
 }
 
-void PhraseTable::EstimateLoggedPhrases() const {
-  // Each counted phrase's words, newest first, hashed.
-  for (size_t k = std::max(logEstimated_, logCounted_); k < logWords_.size(); ++k) {
-    uint32_t counted = logLengths_[k];
+void PhraseTable::TakeNotedWords(std::vector<uint32_t>& wordIds, std::vector<uint32_t>& lengths) {
+  wordIds = std::move(logWords_);
+  lengths = std::move(logLengths_);
+  logWords_.clear();
+  logLengths_.clear();
+  logFiles_.clear();
+  logCounted_ = 0;
+  distinctPhrases_.Clear();
+  loggedPhrases_ = 0;
+  logEstimated_ = 0;
+}
+
+namespace {
+
+// Adds the phrases counted at noted words [from, to) to the estimate, each
+// phrase hashed from its words' hashes, newest first.
+template <typename WordHash>
+void EstimatePhrasesOf(const std::vector<uint32_t>& words, const std::vector<uint32_t>& lengths, size_t from,
+                       size_t to, WordHash wordHash, DistinctEstimate& phrases, int64_t& occurrences) {
+  for (size_t k = from; k < to; ++k) {
+    uint32_t counted = lengths[k];
     if (counted == 0) continue;
     int longest = 31 - std::countl_zero(counted);
     uint64_t hash = 0x9E3779B97F4A7C15ULL;
     for (int length = 1; length <= longest && static_cast<size_t>(length) <= k + 1; ++length) {
-      hash = MixBits(hash ^ logWords_[k + 1 - static_cast<size_t>(length)]);
+      hash = MixBits(hash ^ wordHash(words[k + 1 - static_cast<size_t>(length)]));
       if ((counted >> length) & 1u) {
-        distinctPhrases_.Add(hash);
-        ++loggedPhrases_;
+        phrases.Add(hash);
+        ++occurrences;
       }
     }
   }
+}
+
+}  // namespace
+
+void PhraseTable::EstimateLoggedPhrasesUpTo(size_t end) const {
+  // By the words' hashes rather than their ids, so that a helper with ids
+  // of its own hashes a phrase alike.
+  EstimatePhrasesOf(logWords_, logLengths_, std::max(logEstimated_, logCounted_), end,
+                    [this](uint32_t id) { return wordHashes_[id]; }, distinctPhrases_, loggedPhrases_);
+  logEstimated_ = std::max(logEstimated_, end);
+}
+
+void PhraseTable::EstimateNotedPhrases(size_t from, DistinctEstimate& phrases, int64_t& occurrences) const {
+  EstimatePhrasesOf(logWords_, logLengths_, from, logWords_.size(),
+                    [this](uint32_t id) { return wordHashes_[id]; }, phrases, occurrences);
+}
+
+void PhraseTable::TakeEstimate(LogMark from, const DistinctEstimate& phrases, int64_t occurrences) {
+  if (from.restarts != logRestarts_ || logEstimated_ > from.position) return;
+  EstimateLoggedPhrasesUpTo(from.position);
+  distinctPhrases_.Merge(phrases);
+  loggedPhrases_ += occurrences;
   logEstimated_ = logWords_.size();
 }
 
@@ -87,6 +126,7 @@ void PhraseTable::CountLoggedWords() {
   logFiles_.assign(files.end() - static_cast<std::ptrdiff_t>(keep), files.end());
   logCounted_ = keep;
   if (logEstimated_ > 0) logEstimated_ = keep;
+  ++logRestarts_;
 }
 
 void PhraseTable::ReplayLog(const std::vector<uint32_t>& words,

@@ -430,6 +430,9 @@ std::int16_t TextSources::ReadFileLines(const Text& inputPath, std::int16_t line
     Text lastBar;
     std::int64_t lastStep = -1;
     Text line;
+    // A kind whose scanning carries nothing from line to line is scanned on
+    // all cores.
+    const bool scanOnAllCores = engine_.QueuesLines();
     // The line read before goes on in this one (a piece of a very long line).
     bool goesOn = false;
     while (file.IsOpen()) {
@@ -468,10 +471,18 @@ std::int16_t TextSources::ReadFileLines(const Text& inputPath, std::int16_t line
       }
       if (engine_.scanObserver()) engine_.scanObserver()->LineRead(line);
       if (!engine_.settings.chkCaseSignificant) LowerLine(line);
-      if (engine_.settings.chkTerminatePhraseAtEndOfLine && !continuesLine) engine_.ResetPhrases();
+      const bool phrasesEndBefore = engine_.settings.chkTerminatePhraseAtEndOfLine && !continuesLine;
       state.lngLineNumber = file.LineNumber();
+      if (scanOnAllCores) {
+        engine_.QueueLine(std::move(line), phrasesEndBefore);
+        continue;
+      }
+      if (phrasesEndBefore) engine_.ResetPhrases();
       engine_.ScanText(line);
     }
+    // The lines of a folder's files are scanned on while the next files are
+    // read; the folder's walk waits for them at its end.
+    if (!state.blnSourceIsFolder) engine_.FinishQueuedLines();
     if (file.Failed()) {
       ReportError(kErrorDeviceIo, U"Device I/O error");
       return kErrorDeviceIo;

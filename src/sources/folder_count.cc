@@ -155,6 +155,8 @@ bool TextSources::DoItFromFolder() {
   engine_.labels.Set(StatusLabel::kNumOccurrences, FolderBarLabel(U"[" + Text(intProgressBarWidth, U' ') + U"]"));
   walk.blnScanningFiles = true;
   ScanFolder(boxes.folder);
+  // The files' lines may still be being scanned on other cores.
+  engine_.FinishQueuedLines();
   walk.blnScanningFiles = false;
   EndWithinFileProgress();
   LabelState restored;

@@ -1,0 +1,329 @@
+#include "engine/parallel_scan.h"
+
+#include <algorithm>
+#include <new>
+
+#include <pthread.h>
+
+#include "engine/count_engine.h"
+#include "engine/parallel_for.h"
+#include "engine/silent_front_end.h"
+
+namespace quenlark {
+
+namespace {
+
+// About a megabyte of text a batch: enough words that a batch's start costs
+// little, few enough that a file of a few megabytes keeps every core busy.
+constexpr size_t kBatchCharacters = size_t{1} << 18;
+constexpr size_t kMaxScanHelpers = 16;
+constexpr size_t kMaxCharactersInFlight = size_t{1} << 22;
+
+}  // namespace
+
+// A helper's words are forgotten past this many, so that a text of
+// millions of different words is not held once per helper.
+constexpr size_t kMaxHelperWords = size_t{1} << 20;
+
+struct ParallelScan::Helper {
+  size_t number = 0;
+  SilentFrontEnd frontEnd;
+  CountEngine engine{frontEnd};
+  uint64_t countGeneration = 0;
+  // By the helper's word id: the last batch the word occurred in.
+  std::vector<uint32_t> lastBatch;
+  uint32_t batchesScanned = 0;
+  std::thread thread;
+};
+
+ParallelScan::ParallelScan(size_t helpers) {
+  helpers = std::max<size_t>(helpers, 1);
+  countIds_.resize(helpers);
+  for (size_t k = 0; k < helpers; ++k) {
+    helpers_.push_back(std::make_unique<Helper>());
+    Helper& helper = *helpers_.back();
+    helper.number = k;
+    helper.thread = std::thread([this, &helper] {
+      pthread_setname_np(pthread_self(), "quenlark-scan");
+      Serve(helper);
+    });
+  }
+}
+
+ParallelScan::~ParallelScan() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  work_.notify_all();
+  for (auto& helper : helpers_) helper->thread.join();
+}
+
+size_t ParallelScan::inFlight() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return sent_.size();
+}
+
+void ParallelScan::Send(std::unique_ptr<ScanBatch> batch) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    waiting_.push_back(batch.get());
+    sent_.emplace_back(std::move(batch), false);
+  }
+  work_.notify_one();
+}
+
+std::unique_ptr<ScanBatch> ParallelScan::TakeOldest(std::chrono::milliseconds timeout) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  auto oldestScanned = [&] { return !sent_.empty() && sent_.front().second; };
+  if (!scanned_.wait_for(lock, timeout, oldestScanned)) return nullptr;
+  std::unique_ptr<ScanBatch> batch = std::move(sent_.front().first);
+  sent_.pop_front();
+  return batch;
+}
+
+void ParallelScan::Serve(Helper& helper) {
+  for (;;) {
+    ScanBatch* batch = nullptr;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      work_.wait(lock, [&] { return stopping_ || !waiting_.empty(); });
+      if (stopping_) return;
+      batch = waiting_.front();
+      waiting_.pop_front();
+    }
+    const bool newCount = batch->countGeneration != helper.countGeneration;
+    helper.countGeneration = batch->countGeneration;
+    try {
+      CountEngine& engine = helper.engine;
+      batch->helper = helper.number;
+      batch->helperWordsRestarted = newCount || static_cast<size_t>(engine.table.WordCount()) > kMaxHelperWords;
+      if (batch->helperWordsRestarted) {
+        helper.lastBatch.clear();
+        helper.batchesScanned = 0;
+      }
+      batch->firstNewWord = batch->helperWordsRestarted ? 0 : static_cast<uint32_t>(engine.table.WordCount());
+      engine.ScanBatchLines(*batch, newCount, batch->helperWordsRestarted);
+      // The words in the order they first occur in the batch, and the
+      // texts of those the helper met first.
+      const uint32_t stamp = ++helper.batchesScanned;
+      helper.lastBatch.resize(static_cast<size_t>(engine.table.WordCount()), 0);
+      for (uint32_t id : batch->wordIds) {
+        if (helper.lastBatch[id] == stamp) continue;
+        helper.lastBatch[id] = stamp;
+        batch->idsInOrder.push_back(id);
+      }
+      for (uint32_t id = batch->firstNewWord; id < static_cast<uint32_t>(engine.table.WordCount()); ++id)
+        batch->newWords.push_back(engine.table.WordText(id));
+    } catch (const std::bad_alloc&) {
+      batch->outOfMemory = true;
+      helper.countGeneration = 0;
+    }
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      for (auto& [sent, scanned] : sent_)
+        if (sent.get() == batch) scanned = true;
+    }
+    scanned_.notify_all();
+  }
+}
+
+// --- The count's side -----------------------------------------------------
+
+bool CountEngine::QueuesLines() const {
+  return !state.blnReadingWords && !state.blnStop && scanObserver_ == nullptr && !onWord && !onPhraseCounted &&
+         notePhrasesInTable && state.intNumCommentMarkers == 0 && !state.blnCommentsPossible && WorkerCount() > 0;
+}
+
+void CountEngine::QueueLine(Text&& line, bool phrasesEndBefore) {
+  if (line.size() >= kBatchCharacters) {
+    // A line this long (a piece of a longer one, most likely) is scanned
+    // here, after the lines before it: its copies on other cores would
+    // take more memory than the scan saves time.
+    if (phrasesEndBefore) ResetPhrases();
+    ScanText(line);
+    return;
+  }
+  if (filling_ && filling_->state.strCurrentInputFile != state.strCurrentInputFile) SendFillingBatch();
+  if (!filling_) {
+    if (!parallelScan_) parallelScan_ = std::make_unique<ParallelScan>(std::min(WorkerCount(), kMaxScanHelpers));
+    if (!scanLists_) {
+      // The first batch since the lines were last finished: the count's
+      // word lists and settings are taken as they stand, and the helpers
+      // start their words again.
+      scanLists_ = std::make_shared<const IgnoreLists>(ignoreLists);
+      ++scanGeneration_;
+      parallelScan_->ForgetCountIds();
+    }
+    filling_ = std::make_unique<ScanBatch>();
+    filling_->settings = settings;
+    filling_->state = state;
+    filling_->ignoreLists = scanLists_;
+    filling_->countGeneration = scanGeneration_;
+  }
+  if (filling_->text.empty()) filling_->text.reserve(BatchCharacters() + 4096);
+  filling_->text += line;
+  filling_->lineEnds.push_back(filling_->text.size());
+  filling_->endsBefore.push_back(phrasesEndBefore ? 1 : 0);
+  if (filling_->text.size() >= BatchCharacters()) SendFillingBatch();
+}
+
+size_t CountEngine::BatchCharacters() const {
+  if (queuedBatchCharacters > 0) return queuedBatchCharacters;
+  // Whether the table is due to be written to disk is asked after each
+  // batch, so under a small memory limit the batches are small: a
+  // character of text adds at most about 72 bytes of phrases, and a batch
+  // may pass the limit by an eighth of it.
+  if (!spill.limited()) return kBatchCharacters;
+  return static_cast<size_t>(std::clamp<uint64_t>(spill.memoryLimit() / 576, 64, kBatchCharacters));
+}
+
+bool CountEngine::LinesQueued() const { return filling_ != nullptr || batchesInFlight_ > 0; }
+
+void CountEngine::SendFillingBatch() {
+  filling_->state.strLine.clear();
+  charactersInFlight_ += filling_->text.size();
+  parallelScan_->Send(std::move(filling_));
+  ++batchesInFlight_;
+  while (JoinOldestBatch(false)) {
+  }
+  // A few batches ahead of the helpers, so that none waits for text; and
+  // no more text waiting than a few batches' worth, as the pieces of a
+  // long line may each be far longer than a batch.
+  while (batchesInFlight_ > 0 && (batchesInFlight_ >= 2 * parallelScan_->helpers() + 2 ||
+                                  charactersInFlight_ > kMaxCharactersInFlight))
+    JoinOldestBatch(true);
+}
+
+void CountEngine::FinishQueuedLines() {
+  if (joiningBatch_) return;
+  if (filling_) SendFillingBatch();
+  while (JoinOldestBatch(true)) {
+  }
+  scanLists_.reset();
+}
+
+void CountEngine::DropQueuedLines() {
+  filling_.reset();
+  while (batchesInFlight_ > 0) {
+    if (parallelScan_->TakeOldest(std::chrono::milliseconds(20))) --batchesInFlight_;
+  }
+  charactersInFlight_ = 0;
+  scanLists_.reset();
+}
+
+bool CountEngine::JoinOldestBatch(bool wait) {
+  if (batchesInFlight_ == 0) return false;
+  std::unique_ptr<ScanBatch> batch;
+  for (;;) {
+    batch = parallelScan_->TakeOldest(std::chrono::milliseconds(wait ? 20 : 0));
+    if (batch || !wait) break;
+    YieldToWindowSystem();
+  }
+  if (!batch) return false;
+  --batchesInFlight_;
+  charactersInFlight_ -= batch->characters;
+  if (batch->outOfMemory) {
+    DropQueuedLines();
+    throw std::bad_alloc();
+  }
+  joiningBatch_ = true;
+  NoteBatchWords(*batch);
+  joiningBatch_ = false;
+  return true;
+}
+
+void CountEngine::NoteBatchWords(const ScanBatch& batch) {
+  // The count's ids of the helper's words: the words new to the count are
+  // interned in the order they first occur, as scanning line by line does.
+  std::vector<uint32_t>& ids = parallelScan_->CountIdsOf(batch.helper);
+  if (batch.helperWordsRestarted) ids.clear();
+  ids.resize(batch.firstNewWord + batch.newWords.size(), ParallelScan::kNoWord);
+  for (uint32_t id : batch.idsInOrder)
+    if (ids[id] == ParallelScan::kNoWord) ids[id] = table.WordId(batch.newWords[id - batch.firstNewWord]);
+  const bool checkWords = ChecksWordsToIgnore();
+  auto enter = [&](size_t k) {
+    uint32_t id = ids[batch.wordIds[k]];
+    EnterWindow(id, static_cast<uint32_t>(table.WordText(id).size()), checkWords && WordIdIgnored(id));
+  };
+  const size_t count = batch.wordIds.size();
+  const size_t windows = static_cast<size_t>(windowSize_);
+  // The words before phrases first end in the batch, while their windows
+  // are not full: their phrases may begin in the batch before.
+  const size_t reachingBack =
+      windowFill_ > 0 ? std::min({batch.wordsBeforeFirstEnd, count, windows > 0 ? windows - 1 : 0}) : 0;
+  const Text file = state.strCurrentInputFile;
+  state.strCurrentInputFile = batch.state.strCurrentInputFile;
+  const size_t end = windows;
+  const PhraseTable::LogMark batchStart = table.NextLogMark();
+  for (size_t k = 0; k < count; ++k) {
+    uint32_t counted = batch.lengths[k];
+    if (k < reachingBack) {
+      enter(k);
+      counted = CountedLengths(windowChars_.data() + end, windowIgnored_.data() + end, windowFill_);
+    }
+    if (counted != 0) {
+      NoteFirstPhrase();
+      if (state.blnSourceIsFolder) NoteCurrentFile();
+    }
+    table.LogWord(ids[batch.wordIds[k]], counted, state.lngCurrentFileNumber);
+  }
+  state.strCurrentInputFile = file;
+  table.TakeEstimate({batchStart.position + batch.estimatedFrom, batchStart.restarts}, batch.phrases,
+                     batch.phraseOccurrences);
+  // The windows as the batch left them.
+  if (batch.wordsBeforeFirstEnd == ScanBatch::kNoEnd) {
+    for (size_t k = std::max(reachingBack, count > windows ? count - windows : 0); k < count; ++k) enter(k);
+  } else {
+    windowFill_ = 0;
+    for (size_t k = count - static_cast<size_t>(batch.wordsInProgress); k < count; ++k) enter(k);
+  }
+  state.lngTotalNumOccurrences += batch.occurrences;
+  // Whether the table is due to be written to disk is asked once a batch.
+  wordsSinceSpillCheck_ += static_cast<uint32_t>(std::min<size_t>(count, UINT32_MAX));
+  if (spill.limited() && wordsSinceSpillCheck_ >= spill.checkInterval()) SpillIfDue();
+}
+
+// --- A helper's side -------------------------------------------------------
+
+void CountEngine::ScanBatchLines(ScanBatch& batch, bool newCount, bool forgetWords) {
+  settings = batch.settings;
+  state = batch.state;
+  // The count's engine notes the files and hears the stops.
+  state.blnStop = false;
+  state.blnSourceIsFolder = false;
+  state.lngCurrentFileNumber = 0;
+  state.lngTotalNumOccurrences = 0;
+  if (newCount) {
+    ignoreLists = *batch.ignoreLists;
+    ResetWordCaches();
+  }
+  windowSize_ = std::clamp<int>(settings.intMaxNumWordsInPhrase, 1, PhraseTable::kMaxLoggedLength);
+  windowWords_.assign(static_cast<size_t>(windowSize_), 0);
+  windowIgnored_.assign(static_cast<size_t>(windowSize_), 0);
+  windowChars_.assign(static_cast<size_t>(windowSize_), 0);
+  windowFill_ = 0;
+  if (forgetWords) {
+    wordState_.clear();
+    table.Reset();
+    table.KeepNotedWords();
+  }
+  wordsBeforeFirstEnd_ = ScanBatch::kNoEnd;
+  batch.characters = batch.text.size();
+  size_t start = 0;
+  for (size_t k = 0; k < batch.lineEnds.size(); ++k) {
+    if (batch.endsBefore[k]) ResetPhrases();
+    ScanText(TextView(batch.text).substr(start, batch.lineEnds[k] - start));
+    start = batch.lineEnds[k];
+  }
+  batch.wordsBeforeFirstEnd = wordsBeforeFirstEnd_;
+  batch.wordsInProgress = windowFill_;
+  batch.occurrences = state.lngTotalNumOccurrences;
+  batch.estimatedFrom = std::min({batch.wordsBeforeFirstEnd, static_cast<size_t>(windowSize_ - 1), table.NotedWordCount()});
+  table.EstimateNotedPhrases(batch.estimatedFrom, batch.phrases, batch.phraseOccurrences);
+  table.TakeNotedWords(batch.wordIds, batch.lengths);
+  batch.text = Text();
+  state.strLine = Text();
+}
+
+}  // namespace quenlark
