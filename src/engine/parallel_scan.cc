@@ -303,6 +303,9 @@ void CountEngine::ScanBatchLines(ScanBatch& batch, bool newCount, bool forgetWor
   windowIgnored_.assign(static_cast<size_t>(windowSize_), 0);
   windowChars_.assign(static_cast<size_t>(windowSize_), 0);
   windowFill_ = 0;
+  // The count's engine shows the first phrase found; here it would count
+  // the words noted so far, and they must stay noted.
+  phraseCounted_ = true;
   if (forgetWords) {
     wordState_.clear();
     table.Reset();

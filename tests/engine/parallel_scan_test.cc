@@ -37,9 +37,14 @@ std::vector<Line> LinesOf(const std::string& name, const std::string& file = "a.
 }
 
 // Terminators of every kind, words to ignore, short words, words that are
-// not 7-bit ASCII, and a line of one word.
+// not 7-bit ASCII, and a line of one word; first, a line of only words to
+// ignore, so that a count that excludes phrases holding them meets many
+// words before its first phrase.
 std::vector<Line> MixedLines(const std::string& file = "a.txt") {
-  return {{file, "the cat sat on the mat, and the cat sat on the hat."},
+  std::string ignoredOnly;
+  for (int k = 0; k < 12; ++k) ignoredOnly += "of the and a ";
+  return {{file, ignoredOnly},
+          {file, "the cat sat on the mat, and the cat sat on the hat."},
           {file, "\"the cat sat\" on a mat\tof the old house; the cat sat on"},
           {file, "the mat"},
           {file, "café au lait, café au lait and the naïve cat sat on the mat"},
