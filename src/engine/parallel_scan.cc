@@ -216,9 +216,11 @@ bool CountEngine::JoinOldestBatch(bool wait) {
   if (batchesInFlight_ == 0) return false;
   std::unique_ptr<ScanBatch> batch;
   for (;;) {
+    // The front end is heard before each batch waited for, as it is
+    // between the lines scanned here.
+    if (wait) YieldToWindowSystem();
     batch = parallelScan_->TakeOldest(std::chrono::milliseconds(wait ? 20 : 0));
     if (batch || !wait) break;
-    YieldToWindowSystem();
   }
   if (!batch) return false;
   --batchesInFlight_;
@@ -256,15 +258,18 @@ void CountEngine::NoteBatchWords(const ScanBatch& batch) {
   state.strCurrentInputFile = batch.state.strCurrentInputFile;
   const size_t end = windows;
   const PhraseTable::LogMark batchStart = table.NextLogMark();
+  bool fileNoted = false;
   for (size_t k = 0; k < count; ++k) {
     uint32_t counted = batch.lengths[k];
     if (k < reachingBack) {
       enter(k);
       counted = CountedLengths(windowChars_.data() + end, windowIgnored_.data() + end, windowFill_);
     }
-    if (counted != 0) {
+    if (counted != 0 && !fileNoted) {
+      // The batch's file is noted at its first phrase, once.
       NoteFirstPhrase();
       if (state.blnSourceIsFolder) NoteCurrentFile();
+      fileNoted = true;
     }
     table.LogWord(ids[batch.wordIds[k]], counted, state.lngCurrentFileNumber);
   }
