@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -211,7 +212,12 @@ int Run(int argc, char** argv) {
   }
   if (status != kExitCounted) return status;
   if (session.listing.outputFileFailed) return kExitRefused;
-  return kExitCounted;
+  // The count is done and written: its tables go back to the system with
+  // the process, at once, instead of piece by piece (a folder's file lists
+  // alone are millions of pieces, a tenth of a second to free).
+  session.engine.spill.RemoveRuns();
+  std::fflush(nullptr);
+  std::_Exit(kExitCounted);
 }
 
 }  // namespace
