@@ -88,8 +88,7 @@ Text PhraseTable::Phrase(int32_t i) const {
 void PhraseTable::PhraseInto(int32_t i, Text& out) const {
   int32_t chain = ChainIndex(i);
   if (chain >= 0) {
-    size_t k = static_cast<size_t>(chain);
-    UnpackText(chainText_.data() + chainTextStart_[k], chainText_.data() + chainTextStart_[k + 1], out);
+    ChainPhraseInto(chain, out);
     return;
   }
   NodeTextInto(NodeAt(i), out);

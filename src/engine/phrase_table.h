@@ -183,6 +183,16 @@ class PhraseTable {
   bool Listed(int32_t i) const;
   int32_t FrequencyRank(int32_t i) const;
   int32_t NextInChain(int32_t i) const;
+  // The chain as a listing walks it, by place (0 for the first listed
+  // phrase): the position at a place, and the phrase and figures there.
+  // Read by place, the chain's own arrays are read in order; read by
+  // position, a listing of millions of phrases jumps about the table. The
+  // position is 0 past the end or when the chain keeps no texts, and the
+  // others are then not to be asked.
+  int32_t ChainPosition(int32_t place) const;
+  void ChainPhraseInto(int32_t place, Text& out) const;
+  int32_t ChainFrequency(int32_t place) const { return chainFrequency_[static_cast<size_t>(place)]; }
+  int32_t ChainNumberOfFiles(int32_t place) const { return chainFiles_[static_cast<size_t>(place)]; }
   int32_t NumberOfFiles(int32_t i) const;
   std::vector<FileCount> Files(int32_t i) const;
   Text FileNumbers(int32_t i) const;
@@ -409,7 +419,7 @@ class PhraseTable {
   // is built: the listing reads them all. They are packed (see PackText).
   mutable std::vector<size_t> chainTextStart_;
   mutable LargeArray<char> chainText_;
-  mutable std::vector<int32_t> chainFrequency_, chainFiles_;
+  mutable std::vector<int32_t> chainFrequency_, chainFiles_, chainPositions_;
   // The place in the chain of a listed position, -1 when there is none
   // or the chain is not kept.
   int32_t ChainIndex(int32_t i) const;

@@ -16,6 +16,18 @@ void PhraseTable::ClearPositionFields() const {
   chainText_.clear();
   chainFrequency_.clear();
   chainFiles_.clear();
+  chainPositions_.clear();
+}
+
+int32_t PhraseTable::ChainPosition(int32_t place) const {
+  EnsureOrder();
+  if (place < 0 || chainTextStart_.empty() || static_cast<size_t>(place) >= chainPositions_.size()) return 0;
+  return chainPositions_[static_cast<size_t>(place)];
+}
+
+void PhraseTable::ChainPhraseInto(int32_t place, Text& out) const {
+  size_t k = static_cast<size_t>(place);
+  UnpackText(chainText_.data() + chainTextStart_[k], chainText_.data() + chainTextStart_[k + 1], out);
 }
 
 int32_t PhraseTable::ChainIndex(int32_t i) const {
@@ -120,12 +132,14 @@ int32_t PhraseTable::BuildFrequencyChain(bool byNumberOfFiles) {
   });
   FillLarge(listedAt_, order_.size(), uint8_t{0});
   std::vector<uint32_t> chainNodes(entries.size());
+  chainPositions_.resize(entries.size());
   for (size_t k = 0; k < entries.size(); ++k) {
     size_t p = static_cast<size_t>(entries[k].position);
     rank_[p] = static_cast<int32_t>(k + 1);
     next_[p] = k + 1 < entries.size() ? entries[k + 1].position + 1 : 0;
     listedAt_[p] = 1;
     chainNodes[k] = order_[p];
+    chainPositions_[k] = static_cast<int32_t>(p + 1);
   }
   // The listing reads every listed phrase, in chain order.
   WriteChainTexts(chainNodes);

@@ -175,7 +175,12 @@ bool Listing::ReadEntry(int32_t i, bool withFiles) {
   }
 
   const PhraseTable& table = engine_.table;
-  table.PhraseInto(i, phrase_);
+  const bool byPlace = InChainAtPlace(i);
+  if (byPlace) {
+    table.ChainPhraseInto(chainPlace_, phrase_);
+  } else {
+    table.PhraseInto(i, phrase_);
+  }
   keeping_ = ListedEntries::Entry{};
   keeping_.position = i;
   if (filter.blnFilterActive) {
@@ -188,9 +193,9 @@ bool Listing::ReadEntry(int32_t i, bool withFiles) {
     filter.blnFilterWordFound = true;
   }
   entry_.phrase = phrase_;
-  entry_.frequency = table.Frequency(i);
-  entry_.rank = table.FrequencyRank(i);
-  entry_.numFiles = table.NumberOfFiles(i);
+  entry_.frequency = byPlace ? table.ChainFrequency(chainPlace_) : table.Frequency(i);
+  entry_.rank = byPlace ? chainPlace_ + 1 : table.FrequencyRank(i);
+  entry_.numFiles = byPlace ? table.ChainNumberOfFiles(chainPlace_) : table.NumberOfFiles(i);
   if (withFiles) entry_.files = table.Files(i);
   fraction_ = table.FileFraction(i);
   keepPending_ = true;
@@ -203,10 +208,14 @@ bool Listing::IsListed(int32_t i) const {
   return engine_.table.Listed(i);
 }
 
+bool Listing::InChainAtPlace(int32_t i) const {
+  return chainPlace_ >= 0 && engine_.table.ChainPosition(chainPlace_) == i;
+}
+
 int32_t Listing::NextListed(int32_t i) {
   int32_t next = 0;
   if (listed_.ReplayNext(i, next)) return next;
-  next = engine_.table.NextInChain(i);
+  next = InChainAtPlace(i) ? engine_.table.ChainPosition(chainPlace_ + 1) : engine_.table.NextInChain(i);
   listed_.KeepNext(i, next);
   return next;
 }
@@ -260,10 +269,13 @@ void Listing::RunListing(bool alphabetical) {
   } else {
     int32_t i = run.lngFirstFreq;
     for (int32_t n = 0; n < run.lngNumWordsIncluded && i > 0 && !fileFailed_; ++n) {
+      // The n-th phrase of the chain is read by its place.
+      chainPlace_ = n;
       DisplayNextLine(i);
       i = NextListed(i);
       if (StopRequested()) break;
     }
+    chainPlace_ = -1;
   }
   if (fileFailed_) return;
 

@@ -147,6 +147,10 @@ class Listing {
   bool IsListed(int32_t i) const;
   // The next position in the frequency chain.
   int32_t NextListed(int32_t i);
+  // The listing by frequency reads the chain by place: the place of the
+  // entry now listed (-1 in table order), and whether position i is there.
+  int32_t chainPlace_ = -1;
+  bool InChainAtPlace(int32_t i) const;
   Text HeaderPreamble() const;
   void WriteToFile(TextView text);
   // Reports the file's failure and abandons the new file. False when the
