@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include <malloc.h>
 #include <pthread.h>
 
 #include "engine/count_engine.h"
@@ -80,6 +81,18 @@ std::unique_ptr<ScanBatch> ParallelScan::TakeOldest(std::chrono::milliseconds ti
   std::unique_ptr<ScanBatch> batch = std::move(sent_.front().first);
   sent_.pop_front();
   return batch;
+}
+
+void ParallelScan::ReleaseHelperWords() {
+  // The helpers wait for work: nothing of theirs is in use.
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (auto& helper : helpers_) {
+    helper->engine.table.Reset();
+    helper->engine.wordState_ = std::vector<uint8_t>();
+    helper->lastBatch = std::vector<uint32_t>();
+    helper->countGeneration = 0;
+  }
+  for (auto& ids : countIds_) ids = std::vector<uint32_t>();
 }
 
 void ParallelScan::Serve(Helper& helper) {
@@ -190,7 +203,7 @@ void CountEngine::SendFillingBatch() {
   // A few batches ahead of the helpers, so that none waits for text; and
   // no more text waiting than a few batches' worth, as the pieces of a
   // long line may each be far longer than a batch.
-  while (batchesInFlight_ > 0 && (batchesInFlight_ >= 2 * parallelScan_->helpers() + 2 ||
+  while (batchesInFlight_ > 0 && (batchesInFlight_ >= parallelScan_->helpers() + 2 ||
                                   charactersInFlight_ > kMaxCharactersInFlight))
     JoinOldestBatch(true);
 }
@@ -199,6 +212,13 @@ void CountEngine::FinishQueuedLines() {
   if (joiningBatch_) return;
   if (filling_) SendFillingBatch();
   while (JoinOldestBatch(true)) {
+  }
+  if (scanLists_) {
+    parallelScan_->ReleaseHelperWords();
+    // The batches' text and words were many buffers of under a megabyte,
+    // which the allocator keeps once freed; the table's build that follows
+    // takes its memory afresh from the system.
+    malloc_trim(0);
   }
   scanLists_.reset();
 }

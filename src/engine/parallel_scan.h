@@ -91,6 +91,9 @@ class ParallelScan {
   void ForgetCountIds() {
     for (auto& ids : countIds_) ids.clear();
   }
+  // Once every batch is taken back: the helpers let go of the words they
+  // kept, which are the count's words again, once per helper.
+  void ReleaseHelperWords();
   // Batches sent and not yet taken back.
   size_t inFlight() const;
   void Send(std::unique_ptr<ScanBatch> batch);
