@@ -1,6 +1,7 @@
 #include "engine/parallel_for.h"
 
 #include <pthread.h>
+#include <sched.h>
 
 #include <condition_variable>
 #include <mutex>
@@ -40,7 +41,11 @@ struct PoolState {
 PoolState& State() {
   static PoolState* state = [] {
     auto* s = new PoolState;
+    // The cores this process may run on (a container or taskset may allow
+    // fewer than the machine has).
     unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0) cores = std::max(1, CPU_COUNT(&allowed));
     for (unsigned t = 1; t < cores; ++t) {
       s->threads.emplace_back([s] {
         // Named so that a profile tells the helpers from the count's thread.
