@@ -140,18 +140,24 @@ std::int16_t ClassifyTextFile(const Text& path, std::int32_t byteLimit,
   const std::int32_t n = static_cast<std::int32_t>(bytes.size());
   std::int32_t count = 0;
   bool lineFeed = false, carriageReturn = false;
+  // The share of anomalous bytes so far only falls while no anomalous
+  // byte comes, so it is looked at where one comes (and where the looks
+  // begin) rather than at every byte.
+  bool looked = false;
   for (std::int32_t i = 1; i <= n; ++i) {
     unsigned char c = static_cast<unsigned char>(bytes[i - 1]);
     if (c == 10) lineFeed = true;
     if (c == 13) carriageReturn = true;
-    if (IsAnomalousByte(c)) {
+    bool anomalous = IsAnomalousByte(c);
+    if (anomalous) {
       if (count == 0) {
         firstAnomalousByte = c;
         position = i;
       }
       ++count;
     }
-    if (i > earlyFrom) {
+    if (i > earlyFrom && (anomalous || !looked)) {
+      looked = true;
       percentage = count * 100.0 / i;
       if (percentage > 10 * threshold) return kNotTextFile;
     }
