@@ -513,8 +513,21 @@ void PhraseTable::BuildFromLog(const std::vector<uint32_t>& words,
     }
   });
 
-  for (auto& more : unitMoreFiles)
-    for (auto& [node, entry] : more) moreFiles_[node].push_back(entry);
+  // A unit's earlier file entries come node by node: each node's list is
+  // made in one piece.
+  size_t listsOfEntries = 0;
+  for (const auto& more : unitMoreFiles)
+    for (size_t k = 0; k < more.size(); ++k) listsOfEntries += k == 0 || more[k].first != more[k - 1].first;
+  moreFiles_.reserve(moreFiles_.size() + listsOfEntries);
+  for (const auto& more : unitMoreFiles) {
+    for (size_t k = 0; k < more.size();) {
+      size_t end = k + 1;
+      while (end < more.size() && more[end].first == more[k].first) ++end;
+      std::vector<FileCount>& list = moreFiles_[more[k].first];
+      list.reserve(list.size() + (end - k));
+      for (; k < end; ++k) list.push_back(more[k].second);
+    }
+  }
   orderValid_ = recordNodes_.empty();
   order_.clear();
   numbering_ = sharedKeys            ? Numbering::kTextOrder
