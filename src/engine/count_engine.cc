@@ -108,6 +108,14 @@ bool CountEngine::GatherSpilledPhrases() {
   return true;
 }
 
+void CountEngine::ReserveNotedWords(int64_t bytes) {
+  // About one word in six bytes. The room counts towards a memory limit, so
+  // it takes at most a quarter of one (12 bytes a word).
+  uint64_t words = static_cast<uint64_t>(std::max<int64_t>(bytes, 0)) / 6;
+  if (spill.limited()) words = std::min<uint64_t>(words, spill.memoryLimit() / 48);
+  table.ReserveLog(static_cast<size_t>(words));
+}
+
 void CountEngine::ClearStop() {
   state.blnStop = false;
   frontEnd_.StopHandled();

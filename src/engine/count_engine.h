@@ -95,6 +95,9 @@ class CountEngine {
   // them. Anything that scans, resets or reads the table here first waits
   // for the lines queued (FinishQueuedLines), so that nothing else sees
   // the difference.
+  // Room for the words of a text of about this many bytes, so that the
+  // noted words are not moved again and again as they grow.
+  void ReserveNotedWords(int64_t bytes);
   bool QueuesLines() const;
   void QueueLine(Text&& line, bool phrasesEndBefore);
   void FinishQueuedLines();

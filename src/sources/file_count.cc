@@ -433,6 +433,7 @@ std::int16_t TextSources::ReadFileLines(const Text& inputPath, std::int16_t line
     // A kind whose scanning carries nothing from line to line is scanned on
     // all cores.
     const bool scanOnAllCores = engine_.QueuesLines();
+    if (!state.blnSourceIsFolder) engine_.ReserveNotedWords(length);
     // The line read before goes on in this one (a piece of a very long line).
     bool goesOn = false;
     while (file.IsOpen()) {
