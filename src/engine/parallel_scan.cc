@@ -22,9 +22,10 @@ constexpr size_t kMaxCharactersInFlight = size_t{1} << 22;
 
 }  // namespace
 
-// A helper's words are forgotten past this many, so that a text of
-// millions of different words is not held once per helper.
-constexpr size_t kMaxHelperWords = size_t{1} << 20;
+// The helpers' words are forgotten past about this many in all (some
+// 120 MB), so that a text of millions of different words is not held once
+// per helper.
+constexpr size_t kMaxHelpersWords = size_t{1} << 20;
 
 struct ParallelScan::Helper {
   size_t number = 0;
@@ -110,7 +111,8 @@ void ParallelScan::Serve(Helper& helper) {
     try {
       CountEngine& engine = helper.engine;
       batch->helper = helper.number;
-      batch->helperWordsRestarted = newCount || static_cast<size_t>(engine.table.WordCount()) > kMaxHelperWords;
+      const size_t maxWords = std::max<size_t>(size_t{1} << 16, kMaxHelpersWords / helpers_.size());
+      batch->helperWordsRestarted = newCount || static_cast<size_t>(engine.table.WordCount()) > maxWords;
       if (batch->helperWordsRestarted) {
         helper.lastBatch.clear();
         helper.batchesScanned = 0;
