@@ -168,7 +168,6 @@ void CountEngine::QueueLine(Text&& line, bool phrasesEndBefore) {
       // start their words again.
       scanLists_ = std::make_shared<const IgnoreLists>(ignoreLists);
       ++scanGeneration_;
-      parallelScan_->ForgetCountIds();
     }
     filling_ = std::make_unique<ScanBatch>();
     filling_->settings = settings;

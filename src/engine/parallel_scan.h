@@ -88,9 +88,6 @@ class ParallelScan {
   // until known. Kept by the count's thread as it notes the batches.
   static constexpr uint32_t kNoWord = UINT32_MAX;
   std::vector<uint32_t>& CountIdsOf(size_t helper) { return countIds_[helper]; }
-  void ForgetCountIds() {
-    for (auto& ids : countIds_) ids.clear();
-  }
   // Once every batch is taken back: the helpers let go of the words they
   // kept, which are the count's words again, once per helper.
   void ReleaseHelperWords();

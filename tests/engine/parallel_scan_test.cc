@@ -26,6 +26,10 @@ using testing::U8;
 struct Line {
   std::string file;
   std::string text;
+  // Scanned here in any case, as the lines of a kind that skips comments
+  // are: the lines queued before are finished first, and those queued
+  // after begin the helpers' words afresh.
+  bool inTurn = false;
 };
 
 std::vector<Line> LinesOf(const std::string& name, const std::string& file = "a.txt") {
@@ -103,7 +107,7 @@ std::vector<std::string> Count(const ScanSettings& setup, const std::vector<Line
   for (const Line& line : lines) {
     engine.state.strCurrentInputFile = T(line.file);
     Text text = LowerCaseFull(DecodeUtf8(line.text));
-    if (batch > 0) {
+    if (batch > 0 && !line.inTurn) {
       EXPECT_TRUE(engine.QueuesLines());
       engine.QueueLine(std::move(text), setup.endOfLine);
     } else {
@@ -141,6 +145,11 @@ TEST(ParallelScan, LinesCutIntoBatchesAnywhereGiveTheTableOfTheLinesScannedInTur
   folder.resize(std::min<size_t>(folder.size(), 20));
   folder.push_back({"two.txt", "word"});
   for (Line line : MixedLines("three.txt")) folder.push_back(line);
+  for (Line line : MixedLines("four.c")) {
+    line.inTurn = true;
+    folder.push_back(line);
+  }
+  for (Line line : LinesOf("brown_cn07.txt", "five.txt")) folder.push_back(line);
 
   struct Case {
     const char* name;
