@@ -126,21 +126,26 @@ int32_t PhraseTable::BuildFrequencyChain(bool byNumberOfFiles) {
   }, order_.size() < (1u << 16) ? SIZE_MAX : 2);
   std::vector<Entry> entries;
   for (const std::vector<Entry>& part : parts) entries.insert(entries.end(), part.begin(), part.end());
-  std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+  // Ties in table order: the positions make every entry's place its own,
+  // so the sort may run on all cores.
+  ParallelSort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
     if (byNumberOfFiles && a.files != b.files) return a.files > b.files;
-    return a.frequency > b.frequency;
+    if (a.frequency != b.frequency) return a.frequency > b.frequency;
+    return a.position < b.position;
   });
   FillLarge(listedAt_, order_.size(), uint8_t{0});
   std::vector<uint32_t> chainNodes(entries.size());
   chainPositions_.resize(entries.size());
-  for (size_t k = 0; k < entries.size(); ++k) {
-    size_t p = static_cast<size_t>(entries[k].position);
-    rank_[p] = static_cast<int32_t>(k + 1);
-    next_[p] = k + 1 < entries.size() ? entries[k + 1].position + 1 : 0;
-    listedAt_[p] = 1;
-    chainNodes[k] = order_[p];
-    chainPositions_[k] = static_cast<int32_t>(p + 1);
-  }
+  OnAllCores(entries.size(), [&](size_t first, size_t last) {
+    for (size_t k = first; k < last; ++k) {
+      size_t p = static_cast<size_t>(entries[k].position);
+      rank_[p] = static_cast<int32_t>(k + 1);
+      next_[p] = k + 1 < entries.size() ? entries[k + 1].position + 1 : 0;
+      listedAt_[p] = 1;
+      chainNodes[k] = order_[p];
+      chainPositions_[k] = static_cast<int32_t>(p + 1);
+    }
+  });
   // The listing reads every listed phrase, in chain order.
   WriteChainTexts(chainNodes);
   return entries.empty() ? 0 : entries[0].position + 1;
