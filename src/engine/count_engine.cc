@@ -143,13 +143,17 @@ void CountEngine::BeginCount() {
   state.blnCharacterEntitiesPossible = false;
   state.blnListingAfterStop = false;
   state.lngTotalNumOccurrences = 0;
+  SizePhraseWindows();
+  ResetWordCaches();
+}
+
+void CountEngine::SizePhraseWindows() {
   // Phrases are at most 25 words long; the table notes up to 31.
   windowSize_ = std::clamp<int>(settings.intMaxNumWordsInPhrase, 1, PhraseTable::kMaxLoggedLength);
   windowFill_ = 0;
   windowWords_.assign(static_cast<size_t>(windowSize_), 0);
   windowIgnored_.assign(static_cast<size_t>(windowSize_), 0);
   windowChars_.assign(static_cast<size_t>(windowSize_), 0);
-  ResetWordCaches();
 }
 
 void CountEngine::ResetPhraseTable() {

@@ -95,15 +95,15 @@ class CountEngine {
   // them. Anything that scans, resets or reads the table here first waits
   // for the lines queued (FinishQueuedLines), so that nothing else sees
   // the difference.
-  // Room for the words of a text of about this many bytes, so that the
-  // noted words are not moved again and again as they grow.
-  void ReserveNotedWords(int64_t bytes);
   bool QueuesLines() const;
   void QueueLine(Text&& line, bool phrasesEndBefore);
   void FinishQueuedLines();
   // How many characters of lines make a batch; 0 for the count's own
   // choice. The tests cut a text into many small batches.
   size_t queuedBatchCharacters = 0;
+  // Room for the words of a text of about this many bytes, so that the
+  // noted words are not moved again and again as they grow.
+  void ReserveNotedWords(int64_t bytes);
   // Cleaning steps of the scanner, exposed for the sources and the tests.
   static Text PrepareLine(TextView text, bool counting);
   static Text ReplaceDoubleHyphens(TextView text);
@@ -263,6 +263,8 @@ class CountEngine {
   // Bit L set for every phrase of the newest L of `fill` words that the
   // settings count; chars[-k] and ignored[-k] belong to the k-th newest.
   uint32_t CountedLengths(const uint32_t* chars, const uint8_t* ignored, int fill) const;
+  // Sizes and empties the phrase windows for the settings' longest phrase.
+  void SizePhraseWindows();
   // Takes a word into the phrase windows.
   void EnterWindow(uint32_t wordId, uint32_t characters, bool ignored);
   // Notes the word in the table, writing the table to disk when due.

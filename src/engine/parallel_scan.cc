@@ -19,13 +19,12 @@ namespace {
 constexpr size_t kBatchCharacters = size_t{1} << 18;
 constexpr size_t kMaxScanHelpers = 16;
 constexpr size_t kMaxCharactersInFlight = size_t{1} << 22;
-
-}  // namespace
-
 // The helpers' words are forgotten past about this many in all (some
 // 120 MB), so that a text of millions of different words is not held once
 // per helper.
 constexpr size_t kMaxHelpersWords = size_t{1} << 20;
+
+}  // namespace
 
 struct ParallelScan::Helper {
   size_t number = 0;
@@ -59,11 +58,6 @@ ParallelScan::~ParallelScan() {
   }
   work_.notify_all();
   for (auto& helper : helpers_) helper->thread.join();
-}
-
-size_t ParallelScan::inFlight() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return sent_.size();
 }
 
 void ParallelScan::Send(std::unique_ptr<ScanBatch> batch) {
@@ -324,11 +318,7 @@ void CountEngine::ScanBatchLines(ScanBatch& batch, bool newCount, bool forgetWor
     ignoreLists = *batch.ignoreLists;
     ResetWordCaches();
   }
-  windowSize_ = std::clamp<int>(settings.intMaxNumWordsInPhrase, 1, PhraseTable::kMaxLoggedLength);
-  windowWords_.assign(static_cast<size_t>(windowSize_), 0);
-  windowIgnored_.assign(static_cast<size_t>(windowSize_), 0);
-  windowChars_.assign(static_cast<size_t>(windowSize_), 0);
-  windowFill_ = 0;
+  SizePhraseWindows();
   // The count's engine shows the first phrase found; here it would count
   // the words noted so far, and they must stay noted.
   phraseCounted_ = true;

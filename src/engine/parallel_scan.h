@@ -91,8 +91,6 @@ class ParallelScan {
   // Once every batch is taken back: the helpers let go of the words they
   // kept, which are the count's words again, once per helper.
   void ReleaseHelperWords();
-  // Batches sent and not yet taken back.
-  size_t inFlight() const;
   void Send(std::unique_ptr<ScanBatch> batch);
   // The oldest batch sent, once it is scanned, waiting for it up to
   // `timeout`; null when it is not scanned by then or none was sent.
