@@ -1120,6 +1120,10 @@ class SettingsWindowTest : public QObject {
     QFETCH(int, quits);
     Start();
     if (how == "escape") {
+      // Escape is a shortcut of the window, which takes keys only once it is
+      // active; under a real display server that comes some time after it shows.
+      W().activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(&W()));
       QTest::keyClick(Get<QWidget>("cboLongWordSize"), Qt::Key_Escape);
     } else if (how == "hide") {
       Click("cmdClose");
