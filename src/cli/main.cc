@@ -15,6 +15,8 @@
 #include <iostream>
 #include <iterator>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "base/message_catalogue.h"
 #include "base/program_folder.h"
@@ -30,6 +32,7 @@
 #include "count/count_command.h"
 #include "count/count_session.h"
 #include "engine/large_array.h"
+#include "engine/parallel_for.h"
 #include "settings/settings_commands.h"
 #include "sources/path_utilities.h"
 
@@ -60,24 +63,33 @@ bool ReadClipboardInput(const ClipboardInput& input, Text& text) {
 }
 
 // Writes the output box's text to standard output, its CR LF line breaks
-// as "\n": a block at a time, since the box of a large count holds millions
-// of characters. A CR LF is the bytes 0D 0A in UTF-8 too, and no other
-// character's bytes hold either, so the pairs are taken out of the bytes.
+// as "\n". The box of a large count hands over millions of characters at a
+// time: they are encoded a block at a time, the blocks on all cores. A CR LF
+// is the bytes 0D 0A in UTF-8 too, and no other character's bytes hold
+// either, so the pairs are taken out of the bytes.
 void PrintBox(TextView box) {
   constexpr size_t kBlock = size_t{1} << 16;
+  std::vector<size_t> starts;
   for (size_t start = 0; start < box.size();) {
+    starts.push_back(start);
     size_t end = std::min(box.size(), start + kBlock);
     // A CR LF is never split between two blocks.
     while (end < box.size() && box[end - 1] == U'\r') ++end;
-    std::string bytes = EncodeUtf8(TextView(box).substr(start, end - start));
+    start = end;
+  }
+  starts.push_back(box.size());
+  std::vector<std::string> blocks(starts.size() - 1);
+  ParallelFor(blocks.size(), [&](size_t b) {
+    std::string bytes = EncodeUtf8(box.substr(starts[b], starts[b + 1] - starts[b]));
     size_t kept = 0;
     for (size_t k = 0; k < bytes.size(); ++k) {
       if (bytes[k] == '\r' && k + 1 < bytes.size() && bytes[k + 1] == '\n') continue;
       bytes[kept++] = bytes[k];
     }
-    std::fwrite(bytes.data(), 1, kept, stdout);
-    start = end;
-  }
+    bytes.resize(kept);
+    blocks[b] = std::move(bytes);
+  });
+  for (const std::string& bytes : blocks) std::fwrite(bytes.data(), 1, bytes.size(), stdout);
 }
 
 // The words-to-ignore file list and the extra words of the settings take

@@ -65,6 +65,7 @@ class ListedEntries {
   bool ReplayNext(int32_t position, int32_t& next) const;
   // Ends the replay; the rest is read from the table.
   void EndReplay() { replaying_ = false; }
+  bool replaying() const { return replaying_; }
   // Replay of a listing in table order: whether `position` is listed, known
   // without the table while the recording kept every listed entry up to the
   // end and the replay has not ended. False when the table must be asked.

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/parallel_for.h"
 #include "report/display_format.h"
 #include "report/summary_sentences.h"
 
@@ -126,25 +127,16 @@ void Listing::DisplayNextLine(int32_t i) {
     }
   }
 
-  // The phrase-only formats show the line without outer blanks.
-  const TextView shown = (format == 8 || format == kCommaListFormat) ? TrimmedBlanksView(line_) : TextView(line_);
   if (blnOutputFile) {
-    if (format == kCommaListFormat) {
-      // ", " stands only between the items actually written.
-      if (commaItemWritten_) WriteToFile(kComma);
-      WriteToFile(shown);
-      commaItemWritten_ = true;
-    } else {
-      WriteToFile(shown);
-      WriteToFile(kLineBreak);
-    }
+    // The file's ", " stands only between the items actually written.
+    emitted_.clear();
+    AppendEmittedLine(line_, format, true, !commaItemWritten_, emitted_);
+    WriteToFile(emitted_);
+    commaItemWritten_ = true;
     return;
   }
 
-  if (static_cast<int64_t>(strOutput_.size()) < lngOutputLimit) {
-    strOutput_ += shown;
-    strOutput_ += format == kCommaListFormat ? kComma : kLineBreak;
-  }
+  if (static_cast<int64_t>(strOutput_.size()) < lngOutputLimit) AppendEmittedLine(line_, format, false, true, strOutput_);
   if (static_cast<int64_t>(strOutput_.size()) >= lngOutputLimit) box_->SetOutputWindowFull(true);
   if (strOutput_.size() > kWindowBufferFlush && !box_->OutputWindowFull()) {
     box_->AppendText(strOutput_);
@@ -261,7 +253,9 @@ void Listing::RunListing(bool alphabetical) {
   }
 
   const PhraseTable& table = engine_.table;
-  if (alphabetical) {
+  if (ListsInChunks(alphabetical)) {
+    ListInChunks(alphabetical);
+  } else if (alphabetical) {
     for (int32_t i = 1; i <= table.size() && !fileFailed_; ++i) {
       if (!BoxDropsEntries() && IsListed(i)) DisplayNextLine(i);
       if (StopRequested()) break;
@@ -306,6 +300,61 @@ void Listing::RunListing(bool alphabetical) {
   }
   engine_.frontEnd().OutputChanged(true);
   if (box_->OutputWindowFull()) ErrorReport(-7, T("Insufficient memory"), Text());
+}
+
+bool Listing::ListsInChunks(bool alphabetical) const {
+  if (filter.blnFilterActive || linesPerChunk <= 0 || listed_.replaying()) return false;
+  if (!blnOutputFile && !(box_->HoldsAnyAmount() && lngOutputLimit == INT64_MAX)) return false;
+  const PhraseTable& table = engine_.table;
+  const RunState& run = engine_.state;
+  const int64_t entries = alphabetical ? table.size() : run.lngNumWordsIncluded;
+  if (entries < 2 * int64_t{linesPerChunk}) return false;
+  // By frequency the chunks read the chain by place, which needs its texts.
+  return alphabetical ||
+         (table.ChainPosition(0) == run.lngFirstFreq && table.ChainPosition(run.lngNumWordsIncluded - 1) > 0);
+}
+
+void Listing::ListInChunks(bool alphabetical) {
+  const PhraseTable& table = engine_.table;
+  const int format = layout.options().displayFormat;
+  const ChunkedListing lines{table, layout, blnOutputFile, alphabetical,
+                             format == kPhraseBlockFormat || format == kPhraseBlockWithFrequenciesFormat};
+  // Alphabetically the chunks run over the table's positions, by frequency
+  // over the chain's places.
+  const int64_t first = alphabetical ? 1 : 0;
+  const int64_t end = alphabetical ? int64_t{table.size()} + 1 : int64_t{engine_.state.lngNumWordsIncluded};
+  const int64_t perChunk = linesPerChunk;
+  const size_t chunks = static_cast<size_t>((end - first + perChunk - 1) / perChunk);
+  // A couple of chunks per core at a time: a chunk's lines wait in memory
+  // until it is emitted.
+  const size_t batch = std::min(chunks, 2 * (WorkerCount() + 1));
+  std::vector<ListingChunk> built(batch);
+  // The table settles its orders on the first read; the chunks only read.
+  (void)table.FileFraction(alphabetical ? 1 : table.ChainPosition(0));
+  for (size_t c = 0; c < chunks && !fileFailed_; c += batch) {
+    const size_t count = std::min(batch, chunks - c);
+    ParallelFor(count, [&](size_t k) {
+      const int64_t from = first + static_cast<int64_t>(c + k) * perChunk;
+      lines.Build(static_cast<int32_t>(from), static_cast<int32_t>(std::min(end, from + perChunk)), built[k]);
+    });
+    for (size_t k = 0; k < count && !fileFailed_; ++k) EmitChunk(built[k]);
+    if (StopRequested()) break;
+  }
+}
+
+void Listing::EmitChunk(const ListingChunk& chunk) {
+  for (const auto& [position, fraction] : chunk.changedFractions) engine_.table.SetFileFraction(position, fraction);
+  if (blnOutputFile) {
+    if (layout.options().displayFormat == kCommaListFormat && commaItemWritten_ && chunk.anyItem) WriteToFile(kComma);
+    if (!fileFailed_ && !file_.WriteEncoded(chunk.bytes)) fileFailed_ = true;
+    commaItemWritten_ = commaItemWritten_ || chunk.anyItem;
+    return;
+  }
+  if (!strOutput_.empty()) {
+    box_->AppendText(strOutput_);
+    strOutput_.clear();
+  }
+  box_->AppendText(chunk.text);
 }
 
 bool Listing::ReportFileFailure() {

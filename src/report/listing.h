@@ -27,6 +27,7 @@
 #include "report/input_box.h"
 #include "report/line_layout.h"
 #include "report/listed_entries.h"
+#include "report/listing_chunks.h"
 #include "report/listing_box.h"
 #include "report/output_file_row.h"
 #include "report/output_file_writer.h"
@@ -75,6 +76,11 @@ class Listing {
   Text strHowManyPhrases;
   // Size limit of the window buffer; the command line lifts it.
   int64_t lngOutputLimit = OutputBox::lngOutputLimit;
+  // The entries of a chunk of a long listing, whose lines are built on all
+  // cores (see listing_chunks.h); a listing of fewer than two chunks, or one
+  // that may leave entries out (a filter, a box with a limit), builds its
+  // lines one by one.
+  int32_t linesPerChunk = 2048;
   // When the output file cannot be written, the window's box is left empty
   // after the message; the command line sets this so that the box's listing
   // follows all the same (its standard output carries the report).
@@ -136,6 +142,9 @@ class Listing {
   void ListWordsByFrequency() { RunListing(false); }
   void RunListing(bool alphabetical);
   void DisplayNextLine(int32_t i);
+  bool ListsInChunks(bool alphabetical) const;
+  void ListInChunks(bool alphabetical);
+  void EmitChunk(const ListingChunk& chunk);
   // Reads the entry at position i into entry_ and fraction_: from the
   // entries the file's listing kept when it listed the same one, else from
   // the table. False when the filter refuses the phrase.
@@ -170,6 +179,7 @@ class Listing {
   // Buffers of DisplayNextLine, kept from line to line.
   Text phrase_;
   Text line_;
+  Text emitted_;
   EntryView entry_;
   float fraction_ = 0.0f;
   ListedEntries listed_;

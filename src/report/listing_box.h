@@ -36,6 +36,8 @@ class ListingBox {
   virtual void SetOutputWindowFull(bool full) = 0;
   // True while AppendText drops whatever it is given.
   virtual bool TakesNoMore() const { return false; }
+  // True for a box that never drops text nor fills up.
+  virtual bool HoldsAnyAmount() const { return false; }
 };
 
 // The engine's output box. Text beyond the box's capacity is dropped, as the
@@ -71,6 +73,7 @@ class UnlimitedListingBox : public ListingBox {
   void ClearOutputBox() override;
   bool OutputWindowFull() const override { return full_; }
   void SetOutputWindowFull(bool full) override { full_ = full; }
+  bool HoldsAnyAmount() const override { return true; }
 
   // Hands all but the last `keep` characters to `print` whenever the box
   // holds more than `above`, and keeps only the rest: a report of millions

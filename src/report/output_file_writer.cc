@@ -13,6 +13,7 @@ namespace quenlark {
 namespace {
 
 constexpr size_t kBufferSize = 1 << 16;
+constexpr uint64_t kWriteBackStep = uint64_t{8} << 20;
 
 OutputWriteCall writeCall = nullptr;
 
@@ -101,6 +102,7 @@ bool OutputFileWriter::Open(const std::filesystem::path& path) {
   buffer_.clear();
   pending_.clear();
   pending_.reserve(kBufferSize + 1024);
+  written_ = writtenBack_ = 0;
   return true;
 }
 
@@ -113,23 +115,39 @@ bool OutputFileWriter::Write(TextView text) {
   return true;
 }
 
+bool OutputFileWriter::WriteEncoded(std::string_view bytes) {
+  if (fd_ < 0 || failed_) return false;
+  if (!pending_.empty() && !Flush()) return false;
+  return WriteAll(bytes.data(), bytes.size());
+}
+
 bool OutputFileWriter::Flush() {
   // One character is one byte of the code page.
   buffer_ = EncodeWindows1252(pending_);
   pending_.clear();
+  bool written = WriteAll(buffer_.data(), buffer_.size());
+  buffer_.clear();
+  return written;
+}
+
+bool OutputFileWriter::WriteAll(const char* bytes, size_t count) {
   size_t done = 0;
-  while (done < buffer_.size()) {
-    const char* bytes = buffer_.data() + done;
-    size_t count = buffer_.size() - done;
-    ssize_t n = writeCall ? writeCall(fd_, bytes, count) : ::write(fd_, bytes, count);
+  while (done < count) {
+    ssize_t n = writeCall ? writeCall(fd_, bytes + done, count - done) : ::write(fd_, bytes + done, count - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      buffer_.clear();
       return Fail(errno);
     }
     done += static_cast<size_t>(n);
   }
-  buffer_.clear();
+  // The disk starts on what is written while the rest is still being
+  // listed, so that the flush before the rename waits only for the tail.
+  written_ += count;
+  if (written_ - writtenBack_ >= kWriteBackStep) {
+    ::sync_file_range(fd_, static_cast<off_t>(writtenBack_), static_cast<off_t>(written_ - writtenBack_),
+                      SYNC_FILE_RANGE_WRITE);
+    writtenBack_ = written_;
+  }
   return true;
 }
 

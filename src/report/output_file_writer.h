@@ -7,8 +7,10 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "base/text.h"
 
@@ -43,6 +45,9 @@ class OutputFileWriter {
   // lacks). Line ends are the caller's (CR LF). After a failure further
   // writes do nothing and Commit() fails.
   bool Write(TextView text);
+  // Appends bytes already in the code page, after what was written before
+  // (a listing encodes its lines on other cores).
+  bool WriteEncoded(std::string_view bytes);
 
   // Flushes the new file to the disk and renames it over the old one.
   bool Commit();
@@ -55,6 +60,7 @@ class OutputFileWriter {
 
  private:
   bool Flush();
+  bool WriteAll(const char* bytes, size_t count);
   bool Fail(int err);
 
   int fd_ = -1;
@@ -62,6 +68,7 @@ class OutputFileWriter {
   std::filesystem::path temporary_;
   Text pending_;        // written, not yet encoded
   std::string buffer_;  // encoded, being written
+  uint64_t written_ = 0, writtenBack_ = 0;  // bytes written, and handed to the disk
   bool failed_ = false;
   FileError error_;
 };

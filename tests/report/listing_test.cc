@@ -7,6 +7,7 @@
 #include <sstream>
 #include <utility>
 
+#include "report/display_format.h"
 #include "support/scripted_front_end.h"
 #include "support/test_paths.h"
 
@@ -622,6 +623,77 @@ TEST_F(ListingTest, AListingPrintedAsItGrowsIsTheWholeListing) {
       EXPECT_EQ(EncodeUtf8(printed + printing.text()), EncodeUtf8(whole.text()));
     }
   }
+}
+
+// A long listing builds its lines in chunks on all cores. Cut into chunks
+// of one, two or seven entries it must give exactly the listing built line
+// by line: in the file and in a box without a limit, in every format and
+// order, with the file fractions the files column stores.
+TEST_F(ListingTest, ChunkedListingsEqualTheListingBuiltLineByLine) {
+  ScratchDir scratch;
+  engine.settings.intMinNumWordsInPhrase = 2;
+  engine.settings.intMaxNumWordsInPhrase = 4;
+  std::vector<Text> texts;
+  for (int k = 0; k < 23; ++k) {
+    // Phrases that the code page lacks a character of, and phrases with
+    // blanks around them, among the others.
+    Text t = k % 5 == 0 ? U"\u0151r " + IntegerText(k) : k % 7 == 0 ? U" side " + IntegerText(k) + U" " : U"phrase " + IntegerText(k);
+    texts.push_back(t);
+  }
+  std::vector<Counted> counted;
+  for (size_t k = 0; k < texts.size(); ++k)
+    for (int32_t f = 1; f <= 1 + static_cast<int32_t>(k % 4); ++f)
+      counted.push_back({texts[k].c_str(), 1 + static_cast<int>((k + f) % 3), f});
+  CountList(counted);
+  const int32_t size = engine.table.size();
+  ASSERT_GT(size, 14);
+
+  struct Listed {
+    std::string file;
+    Text box;
+    std::vector<float> fractions;
+  };
+  auto list = [&](int format, int order, bool relative, int32_t linesPerChunk) {
+    for (int32_t i = 1; i <= size; ++i) engine.table.SetFileFraction(i, 0.0f);
+    UnlimitedListingBox box;
+    Listing chunked(engine, catalogue, inputBox, &box);
+    chunked.lngOutputLimit = INT64_MAX;
+    chunked.linesPerChunk = linesPerChunk;
+    chunked.settings.source = ReportSource::kFolder;
+    chunked.settings.txbFolder = U"/home/user/corpus";
+    chunked.folder = {4, 1};
+    chunked.settings.cboDisplayFormat = format;
+    chunked.settings.cboWordOrder = order;
+    chunked.settings.chkDisplayRelativeFrequency = relative;
+    const fs::path out = scratch.path() / ("out" + std::to_string(linesPerChunk) + ".txt");
+    chunked.settings.outputFile.path = Utf8(out);
+    chunked.BuildSummary();
+    chunked.ListWords();
+    Listed listed{ReadBytes(out), box.text(), {}};
+    for (int32_t i = 1; i <= size; ++i) listed.fractions.push_back(engine.table.FileFraction(i));
+    return listed;
+  };
+  for (bool byFiles : {false, true}) {
+    engine.settings.chkSortByNumberOfFiles = byFiles;
+    engine.BuildFrequencyChain();
+    for (int format = 0; format < kDisplayFormatCount; ++format) {
+      for (int order : {0, 1}) {
+        for (bool relative : {false, true}) {
+          SCOPED_TRACE("format " + std::to_string(format) + ", order " + std::to_string(order) +
+                       (relative ? ", relative" : "") + (byFiles ? ", by files" : ""));
+          const Listed whole = list(format, order, relative, INT32_MAX);
+          ASSERT_FALSE(whole.file.empty());
+          for (int32_t perChunk : {1, 2, 7}) {
+            const Listed chunked = list(format, order, relative, perChunk);
+            EXPECT_EQ(chunked.file, whole.file) << perChunk;
+            EXPECT_EQ(EncodeUtf8(chunked.box), EncodeUtf8(whole.box)) << perChunk;
+            EXPECT_EQ(chunked.fractions, whole.fractions) << perChunk;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_TRUE(frontEnd.messages.empty());
 }
 
 }  // namespace

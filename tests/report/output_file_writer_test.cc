@@ -65,13 +65,18 @@ TEST(OutputFileWriter, ManyWritesOfEveryLengthKeepTheirBytesInOrder) {
   OutputFileWriter writer;
   ASSERT_TRUE(writer.Open(file));
   // Pieces from empty to far beyond any buffer, each with characters that
-  // the code page has, has at another code and lacks.
+  // the code page has, has at another code and lacks; every other piece is
+  // handed over already encoded, between pieces still to be encoded.
   std::string expected;
-  for (size_t length : {0u, 1u, 7u, 4095u, 65535u, 65537u, 3u, 200000u, 2u}) {
+  bool encoded = false;
+  for (size_t length : {0u, 1u, 7u, 4095u, 65535u, 65537u, 3u, 200000u, 2u, 5u, 70000u}) {
     Text piece;
     for (size_t k = 0; k < length; ++k) piece += U"a\u00e9\u20ac\u4e2d\r\n"[k % 6];
-    ASSERT_TRUE(writer.Write(piece)) << length;
-    for (size_t k = 0; k < length; ++k) expected += "a\xe9\x80?\r\n"[k % 6];
+    std::string bytes;
+    for (size_t k = 0; k < length; ++k) bytes += "a\xe9\x80?\r\n"[k % 6];
+    ASSERT_TRUE(encoded ? writer.WriteEncoded(bytes) : writer.Write(piece)) << length;
+    expected += bytes;
+    encoded = !encoded;
   }
   ASSERT_TRUE(writer.Commit());
   EXPECT_EQ(ReadBytes(file), expected);
@@ -103,20 +108,25 @@ TEST(OutputFileWriter, AFailedWriteLeavesTheEarlierFileIntact) {
   small.rlim_cur = 100000;
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
 
-  OutputFileWriter writer;
-  bool opened = writer.Open(file);
-  bool wrote = true;
-  const Text line(1000, U'x');
-  for (int i = 0; i < 500 && wrote; ++i) wrote = writer.Write(line);
-  bool committed = writer.Commit();
+  // Text to be encoded, and bytes already encoded.
+  for (bool encoded : {false, true}) {
+    OutputFileWriter writer;
+    bool opened = writer.Open(file);
+    bool wrote = true;
+    const Text line(1000, U'x');
+    const std::string bytes(1000, 'x');
+    for (int i = 0; i < 500 && wrote; ++i) wrote = encoded ? writer.WriteEncoded(bytes) : writer.Write(line);
+    bool committed = writer.Commit();
+
+    EXPECT_TRUE(opened);
+    EXPECT_FALSE(wrote && committed) << encoded;
+    EXPECT_EQ(writer.error().number, EFBIG);
+    EXPECT_FALSE(writer.error().description.empty());
+  }
 
   ::setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, savedSignal);
 
-  ASSERT_TRUE(opened);
-  EXPECT_FALSE(wrote && committed);
-  EXPECT_EQ(writer.error().number, EFBIG);
-  EXPECT_FALSE(writer.error().description.empty());
   EXPECT_EQ(ReadBytes(file), "the earlier listing\r\n");
   EXPECT_EQ(EntriesIn(scratch.path()), 1u);
 }
