@@ -226,13 +226,6 @@ void PhraseTable::BuildFromLog(const std::vector<uint32_t>& words,
     if (da != db) return da < db;
     return a < b;
   };
-  // Words shared with the previous position in its group.
-  auto sharedWords = [&](uint32_t a, uint32_t b) {
-    uint32_t common = std::min<uint32_t>(depth[a], depth[b]);
-    uint32_t j = 1;
-    while (j < common && r[a + j] == r[b + j]) ++j;
-    return j;
-  };
 
   // Each group sorted, the largest first, so that no thread is left with
   // one at the end.
@@ -243,25 +236,51 @@ void PhraseTable::BuildFromLog(const std::vector<uint32_t>& words,
     uint32_t sa = groupStart[a + 1] - groupStart[a], sb = groupStart[b + 1] - groupStart[b];
     return sa != sb ? sa > sb : a < b;
   });
+  // A position sorts on the words that follow it, held beside it: the rank
+  // + 1 of each of the next kKeyedWords words its phrases reach, 0 past
+  // them. So the sort reads no text, which lies all over the memory, except
+  // where two positions share all keyed words and both reach beyond them.
+  // Keys that differ order the positions as the text does; equal keys that
+  // end within the keyed words mean the same phrase.
+  constexpr uint32_t kKeyedWords = 5;
+  struct Keyed {
+    uint32_t key[kKeyedWords];
+    uint32_t at;
+  };
+  auto keyedBefore = [&](const Keyed& a, const Keyed& b) {
+    for (uint32_t j = 0; j < kKeyedWords; ++j)
+      if (a.key[j] != b.key[j]) return a.key[j] < b.key[j];
+    if (a.key[kKeyedWords - 1] != 0) return before(a.at, b.at);
+    return a.at < b.at;
+  };
+  // The words two positions of a group share: the first, and each next
+  // word that both their phrases reach, while the two agree.
+  auto keyedSharedWords = [&](const Keyed& a, const Keyed& b) {
+    uint32_t j = 1;
+    while (j <= kKeyedWords && a.key[j - 1] != 0 && a.key[j - 1] == b.key[j - 1]) ++j;
+    if (j <= kKeyedWords) return j;
+    const uint32_t common = std::min<uint32_t>(depth[a.at], depth[b.at]);
+    while (j < common && r[a.at + j] == r[b.at + j]) ++j;
+    return j;
+  };
+  // Words shared with the previous position in its group, noted by the
+  // sort for the passes below.
+  LargeArray<uint8_t> shared(positions.size());
   ParallelFor(bySize.size(), [&](size_t i) {
     const size_t g = bySize[i];
-    uint32_t first = groupStart[g], last = groupStart[g + 1];
-    if (last - first < 256) {
-      std::sort(positions.begin() + first, positions.begin() + last, before);
-      return;
-    }
-    // A large group sorts on the ranks of its second and third words held
-    // beside each position, and reads the text only on ties.
-    std::vector<std::pair<uint64_t, uint32_t>> keyed(last - first);
+    const uint32_t first = groupStart[g], last = groupStart[g + 1];
+    std::vector<Keyed> keyed(last - first);
     for (uint32_t p = first; p < last; ++p) {
-      uint32_t at = positions[p], d = depth[at];
-      uint64_t second = d >= 2 ? r[at + 1] + uint64_t{1} : 0, third = d >= 3 ? r[at + 2] + uint64_t{1} : 0;
-      keyed[p - first] = {second << 32 | third, at};
+      Keyed& e = keyed[p - first];
+      e.at = positions[p];
+      const uint32_t d = depth[e.at];
+      for (uint32_t j = 1; j <= kKeyedWords; ++j) e.key[j - 1] = j < d ? r[e.at + j] + 1 : 0;
     }
-    std::sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
-      return a.first != b.first ? a.first < b.first : before(a.second, b.second);
-    });
-    for (uint32_t p = first; p < last; ++p) positions[p] = keyed[p - first].second;
+    std::sort(keyed.begin(), keyed.end(), keyedBefore);
+    for (uint32_t p = first; p < last; ++p) {
+      positions[p] = keyed[p - first].at;
+      shared[p] = p == first ? 0 : static_cast<uint8_t>(keyedSharedWords(keyed[p - first - 1], keyed[p - first]));
+    }
   }, serialBelow);
 
   // Units of work: a group, or, for a large group, runs of its positions
@@ -304,7 +323,7 @@ void PhraseTable::BuildFromLog(const std::vector<uint32_t>& words,
   // the first word with the position before.
   auto wordsBefore = [&](const Unit& u, uint32_t p) -> uint32_t {
     if (p == u.first) return units[u.opening].first == u.first ? 0 : 1;
-    return sharedWords(positions[p - 1], positions[p]);
+    return shared[p];
   };
 
   // First pass: the nodes, records and child-index entries of each unit;
