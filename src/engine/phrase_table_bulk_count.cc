@@ -205,18 +205,40 @@ void PhraseTable::BuildFromLog(const std::vector<uint32_t>& words,
     for (size_t k = from; k < to; ++k) r[k] = rank[words[k]];
   });
 
-  // Positions grouped by the rank of their first word.
+  // Positions grouped by the rank of their first word, in text order within
+  // a group: each stretch of the text counts its positions per group, and
+  // then puts them where its counts say. The counts of all stretches take
+  // at most half a word per position.
   const size_t groups = words_.size();
+  const size_t stretches =
+      std::clamp<size_t>(std::min(n / 2 / std::max<size_t>(groups, 1), 2 * (WorkerCount() + 1)), 1, 64);
+  std::vector<uint32_t> perStretch(stretches * groups, 0);  // stretch by stretch
+  auto stretchOf = [&](size_t k) { return std::pair{n * k / stretches, n * (k + 1) / stretches}; };
+  ParallelFor(stretches, [&](size_t k) {
+    uint32_t* counts = perStretch.data() + k * groups;
+    auto [from, to] = stretchOf(k);
+    for (size_t s = from; s < to; ++s)
+      if (depth[s] > 0) ++counts[r[s]];
+  }, serialBelow);
   std::vector<uint32_t> groupStart(groups + 1, 0);
-  for (size_t s = 0; s < n; ++s)
-    if (depth[s] > 0) ++groupStart[r[s] + 1];
-  for (size_t g = 0; g < groups; ++g) groupStart[g + 1] += groupStart[g];
-  LargeArray<uint32_t> positions(groupStart[groups]);
-  {
-    std::vector<uint32_t> fill(groupStart.begin(), groupStart.end() - 1);
-    for (size_t s = 0; s < n; ++s)
-      if (depth[s] > 0) positions[fill[r[s]]++] = static_cast<uint32_t>(s);
+  for (size_t g = 0; g < groups; ++g) {
+    uint32_t at = groupStart[g];
+    for (size_t k = 0; k < stretches; ++k) {
+      uint32_t& count = perStretch[k * groups + g];
+      const uint32_t here = count;
+      count = at;  // now where the stretch's first position of the group goes
+      at += here;
+    }
+    groupStart[g + 1] = at;
   }
+  LargeArray<uint32_t> positions(groupStart[groups]);
+  ParallelFor(stretches, [&](size_t k) {
+    uint32_t* fill = perStretch.data() + k * groups;
+    auto [from, to] = stretchOf(k);
+    for (size_t s = from; s < to; ++s)
+      if (depth[s] > 0) positions[fill[r[s]]++] = static_cast<uint32_t>(s);
+  }, serialBelow);
+  std::vector<uint32_t>().swap(perStretch);
   // Within a group: by the following words, a phrase before the phrases it
   // begins, and the occurrences of one phrase in text order.
   auto before = [&](uint32_t a, uint32_t b) {
