@@ -325,13 +325,15 @@ bool PhraseTable::ExcludeRedundantSubphrases(const std::function<bool()>& yieldA
   } else {
     // The listed phrases are looked at in batches, each on all cores; the
     // front end hears from the pass between batches. What a phrase marks
-    // depends only on the table, so the batches may run in any order.
+    // depends only on the table, so the batches may run in any order. A
+    // batch is cut into many more pieces than there are cores, since some
+    // phrases take far longer to look inside than others.
     PrepareWordsOf(listed);
-    const size_t batch = 32768;
+    const size_t batch = 65536;
     for (size_t from = 0; from < listed.size(); from += batch) {
       if (yieldAndTestStop && yieldAndTestStop()) return false;
       size_t to = std::min(listed.size(), from + batch);
-      ParallelRanges(to - from, 16, 512, [&](size_t first, size_t last) {
+      ParallelRanges(to - from, 128, 512, [&](size_t first, size_t last) {
         std::vector<uint32_t> words, prefixes;
         for (size_t k = from + first; k < from + last; ++k)
           MarkInsideNested(redundant, listed[k], wholePasses, words, prefixes);
