@@ -40,8 +40,15 @@ void PhraseTable::PrepareWord(uint32_t w) {
 
 void PhraseTable::PrepareWordsOf(const std::vector<uint32_t>& phrases) {
   std::vector<uint8_t> wanted(words_.size(), 0);
-  for (uint32_t v : phrases)
-    for (uint32_t u = v; u != kRootNode; u = nodes_[u].parent) wanted[nodes_[u].word] = 1;
+  // Threads may note the same word; one that is noted already is only read,
+  // so that the common words' bytes are not fought over.
+  OnAllCores(phrases.size(), [&](size_t first, size_t last) {
+    for (size_t k = first; k < last; ++k)
+      for (uint32_t u = phrases[k]; u != kRootNode; u = nodes_[u].parent) {
+        std::atomic_ref<uint8_t> noted(wanted[nodes_[u].word]);
+        if (!noted.load(std::memory_order_relaxed)) noted.store(1, std::memory_order_relaxed);
+      }
+  });
   std::vector<uint32_t> todo;
   for (uint32_t w = 0; w < wanted.size(); ++w)
     if (wanted[w]) todo.push_back(w);
