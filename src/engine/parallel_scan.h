@@ -26,6 +26,7 @@
 #include "engine/count_settings.h"
 #include "engine/distinct_estimate.h"
 #include "engine/ignore_lists.h"
+#include "engine/phrase_table.h"
 #include "engine/run_state.h"
 
 namespace quenlark {
@@ -57,7 +58,7 @@ struct ScanBatch {
   // at each; the ids in the order they first occur in the batch; the words
   // the helper met first in this batch, which have the ids from
   // `firstNewWord` on.
-  std::vector<uint32_t> wordIds, lengths;
+  NotedWords wordIds, lengths;
   std::vector<uint32_t> idsInOrder;
   std::vector<Text> newWords;
   uint32_t firstNewWord = 0;

@@ -57,6 +57,9 @@ struct PhraseRecord {
   float fileFraction = 0.0f;
 };
 
+// Word ids or counted lengths of a text, word by word.
+using NotedWords = LargeArray<uint32_t>;
+
 // Paths of the input files that contributed a phrase, by file number from 1.
 class FileNameList {
  public:
@@ -118,7 +121,7 @@ class PhraseTable {
   // holds no noted words; its words and their ids stay.
   void KeepNotedWords() { keepWholeLog_ = true; }
   size_t NotedWordCount() const { return logWords_.size(); }
-  void TakeNotedWords(std::vector<uint32_t>& wordIds, std::vector<uint32_t>& lengths);
+  void TakeNotedWords(NotedWords& wordIds, NotedWords& lengths);
   // The helper also estimates the different phrases of its noted words from
   // `from` on, so that the count's table need not (TakeEstimate).
   void EstimateNotedPhrases(size_t from, DistinctEstimate& phrases, int64_t& occurrences) const;
@@ -296,9 +299,11 @@ class PhraseTable {
   uint32_t FindChild(uint32_t parent, uint32_t wordId) const;
 
   // The words noted by LogWord. The first `logCounted_` of them are counted
-  // already and kept only as the start of phrases still to come.
-  std::vector<uint32_t> logWords_, logLengths_;
-  std::vector<int32_t> logFiles_;
+  // already and kept only as the start of phrases still to come. (In huge
+  // pages: a long text notes hundreds of megabytes, and the count's thread
+  // would otherwise fault at every fourth kilobyte of them.)
+  NotedWords logWords_, logLengths_;
+  LargeArray<int32_t> logFiles_;
   size_t logCounted_ = 0;
   static constexpr size_t kLogChunk = size_t{1} << 20;
   // The text does not repeat itself: its words are kept to the end.
@@ -312,8 +317,8 @@ class PhraseTable {
   uint64_t logRestarts_ = 0;
   void EstimateLoggedPhrases() const { EstimateLoggedPhrasesUpTo(logWords_.size()); }
   void EstimateLoggedPhrasesUpTo(size_t end) const;
-  void ReplayLog(const std::vector<uint32_t>& words, const std::vector<uint32_t>& lengths,
-                 const std::vector<int32_t>& files);
+  void ReplayLog(const NotedWords& words, const NotedWords& lengths,
+                 const LargeArray<int32_t>& files);
   // Counts the noted words: in one build when the trie is empty, else one
   // phrase at a time. The table is then as if each phrase had been counted
   // by CountNode in turn.
@@ -321,8 +326,8 @@ class PhraseTable {
     if (logWords_.size() > logCounted_) const_cast<PhraseTable*>(this)->CountLoggedWords();
   }
   void CountLoggedWords();
-  void BuildFromLog(const std::vector<uint32_t>& words, const std::vector<uint32_t>& lengths,
-                    const std::vector<int32_t>& files);
+  void BuildFromLog(const NotedWords& words, const NotedWords& lengths,
+                    const LargeArray<int32_t>& files);
   void InsertSlotShared(uint32_t node, uint32_t hash);
   // The order in which the nodes are numbered, when the trie was built in
   // one go and no node was added since: a pre-order walk with each node's

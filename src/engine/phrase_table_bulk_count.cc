@@ -32,7 +32,7 @@ void PhraseTable::LogWord(uint32_t wordId, uint32_t countedLengths, int32_t file
   CountLoggedWords();
 }
 
-void PhraseTable::TakeNotedWords(std::vector<uint32_t>& wordIds, std::vector<uint32_t>& lengths) {
+void PhraseTable::TakeNotedWords(NotedWords& wordIds, NotedWords& lengths) {
   wordIds = std::move(logWords_);
   lengths = std::move(logLengths_);
   logWords_.clear();
@@ -49,7 +49,7 @@ namespace {
 // Adds the phrases counted at noted words [from, to) to the estimate, each
 // phrase hashed from its words' hashes, newest first.
 template <typename WordHash>
-void EstimatePhrasesOf(const std::vector<uint32_t>& words, const std::vector<uint32_t>& lengths, size_t from,
+void EstimatePhrasesOf(const NotedWords& words, const NotedWords& lengths, size_t from,
                        size_t to, WordHash wordHash, DistinctEstimate& phrases, int64_t& occurrences) {
   for (size_t k = from; k < to; ++k) {
     uint32_t counted = lengths[k];
@@ -108,8 +108,8 @@ void PhraseTable::CountLoggedWords() {
   // The running figure covers the words about to be dropped once an
   // estimate was asked for.
   if (logEstimated_ > 0) EstimateLoggedPhrases();
-  std::vector<uint32_t> words, lengths;
-  std::vector<int32_t> files;
+  NotedWords words, lengths;
+  LargeArray<int32_t> files;
   words.swap(logWords_);
   lengths.swap(logLengths_);
   files.swap(logFiles_);
@@ -129,9 +129,9 @@ void PhraseTable::CountLoggedWords() {
   ++logRestarts_;
 }
 
-void PhraseTable::ReplayLog(const std::vector<uint32_t>& words,
-                            const std::vector<uint32_t>& lengths,
-                            const std::vector<int32_t>& files) {
+void PhraseTable::ReplayLog(const NotedWords& words,
+                            const NotedWords& lengths,
+                            const LargeArray<int32_t>& files) {
   // The trie already holds phrases: one phrase at a time, each node of the
   // last L words reached from the node of the L - 1 words before the last.
   // need[k]: how many of the words up to k the walk holds at k.
@@ -164,9 +164,9 @@ void PhraseTable::InsertSlotShared(uint32_t node, uint32_t hash) {
   }
 }
 
-void PhraseTable::BuildFromLog(const std::vector<uint32_t>& words,
-                               const std::vector<uint32_t>& lengths,
-                               const std::vector<int32_t>& files) {
+void PhraseTable::BuildFromLog(const NotedWords& words,
+                               const NotedWords& lengths,
+                               const LargeArray<int32_t>& files) {
   const size_t n = words.size();
   const size_t pieces = 64;
   // Threads pay for themselves only on a long text.
