@@ -274,6 +274,8 @@ class CountEngine {
   // The helpers of QueueLine and the batch being filled (parallel_scan.cc).
   std::unique_ptr<ParallelScan> parallelScan_;
   std::unique_ptr<ScanBatch> filling_;
+  // Batches taken back, kept with their buffers' room for the next lines.
+  std::vector<std::unique_ptr<ScanBatch>> spareBatches_;
   size_t batchesInFlight_ = 0;
   size_t charactersInFlight_ = 0;
   size_t BatchCharacters() const;

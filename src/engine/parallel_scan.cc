@@ -122,8 +122,10 @@ void ParallelScan::Serve(Helper& helper) {
         helper.lastBatch[id] = stamp;
         batch->idsInOrder.push_back(id);
       }
-      for (uint32_t id = batch->firstNewWord; id < static_cast<uint32_t>(engine.table.WordCount()); ++id)
-        batch->newWords.push_back(engine.table.WordText(id));
+      for (uint32_t id = batch->firstNewWord; id < static_cast<uint32_t>(engine.table.WordCount()); ++id) {
+        batch->newWordChars += engine.table.WordText(id);
+        batch->newWordEnds.push_back(static_cast<uint32_t>(batch->newWordChars.size()));
+      }
     } catch (const std::bad_alloc&) {
       batch->outOfMemory = true;
       helper.countGeneration = 0;
@@ -135,6 +137,23 @@ void ParallelScan::Serve(Helper& helper) {
     }
     scanned_.notify_all();
   }
+}
+
+void ScanBatch::Reuse() {
+  ScanBatch emptied;
+  auto keepRoom = [](auto& from, auto& to) {
+    from.clear();
+    to.swap(from);
+  };
+  keepRoom(text, emptied.text);
+  keepRoom(lineEnds, emptied.lineEnds);
+  keepRoom(endsBefore, emptied.endsBefore);
+  keepRoom(wordIds, emptied.wordIds);
+  keepRoom(lengths, emptied.lengths);
+  keepRoom(idsInOrder, emptied.idsInOrder);
+  keepRoom(newWordChars, emptied.newWordChars);
+  keepRoom(newWordEnds, emptied.newWordEnds);
+  *this = std::move(emptied);
 }
 
 // --- The count's side -----------------------------------------------------
@@ -163,7 +182,12 @@ void CountEngine::QueueLine(Text&& line, bool phrasesEndBefore) {
       scanLists_ = std::make_shared<const IgnoreLists>(ignoreLists);
       ++scanGeneration_;
     }
-    filling_ = std::make_unique<ScanBatch>();
+    if (spareBatches_.empty()) {
+      filling_ = std::make_unique<ScanBatch>();
+    } else {
+      filling_ = std::move(spareBatches_.back());
+      spareBatches_.pop_back();
+    }
     filling_->settings = settings;
     filling_->state = state;
     filling_->ignoreLists = scanLists_;
@@ -208,6 +232,7 @@ void CountEngine::FinishQueuedLines() {
   if (filling_) SendFillingBatch();
   while (JoinOldestBatch(true)) {
   }
+  spareBatches_.clear();
   if (scanLists_) {
     parallelScan_->ReleaseHelperWords();
     // The batches' text and words were many buffers of under a megabyte,
@@ -247,6 +272,12 @@ bool CountEngine::JoinOldestBatch(bool wait) {
   joiningBatch_ = true;
   NoteBatchWords(*batch);
   joiningBatch_ = false;
+  // Making and freeing a batch's buffers for every batch, on two threads,
+  // cost the count's thread more than noting its words.
+  if (spareBatches_.size() < parallelScan_->helpers() + 4) {
+    batch->Reuse();
+    spareBatches_.push_back(std::move(batch));
+  }
   return true;
 }
 
@@ -255,9 +286,9 @@ void CountEngine::NoteBatchWords(const ScanBatch& batch) {
   // interned in the order they first occur, as scanning line by line does.
   std::vector<uint32_t>& ids = parallelScan_->CountIdsOf(batch.helper);
   if (batch.helperWordsRestarted) ids.clear();
-  ids.resize(batch.firstNewWord + batch.newWords.size(), ParallelScan::kNoWord);
+  ids.resize(batch.firstNewWord + batch.NewWordCount(), ParallelScan::kNoWord);
   for (uint32_t id : batch.idsInOrder)
-    if (ids[id] == ParallelScan::kNoWord) ids[id] = table.WordId(batch.newWords[id - batch.firstNewWord]);
+    if (ids[id] == ParallelScan::kNoWord) ids[id] = table.WordId(batch.NewWord(id - batch.firstNewWord));
   const bool checkWords = ChecksWordsToIgnore();
   auto enter = [&](size_t k) {
     uint32_t id = ids[batch.wordIds[k]];
@@ -341,7 +372,7 @@ void CountEngine::ScanBatchLines(ScanBatch& batch, bool newCount, bool forgetWor
   batch.estimatedFrom = std::min({batch.wordsBeforeFirstEnd, static_cast<size_t>(windowSize_ - 1), table.NotedWordCount()});
   table.EstimateNotedPhrases(batch.estimatedFrom, batch.phrases, batch.phraseOccurrences);
   table.TakeNotedWords(batch.wordIds, batch.lengths);
-  batch.text = Text();
+  batch.text.clear();
   state.strLine = Text();
 }
 

@@ -57,11 +57,19 @@ struct ScanBatch {
   // The words noted, by the helper's ids, with the phrase lengths counted
   // at each; the ids in the order they first occur in the batch; the words
   // the helper met first in this batch, which have the ids from
-  // `firstNewWord` on.
+  // `firstNewWord` on, one after another (word k ends at newWordEnds[k]).
   NotedWords wordIds, lengths;
   std::vector<uint32_t> idsInOrder;
-  std::vector<Text> newWords;
+  Text newWordChars;
+  std::vector<uint32_t> newWordEnds;
   uint32_t firstNewWord = 0;
+  size_t NewWordCount() const { return newWordEnds.size(); }
+  TextView NewWord(size_t k) const {
+    const uint32_t start = k == 0 ? 0 : newWordEnds[k - 1];
+    return TextView(newWordChars).substr(start, newWordEnds[k] - start);
+  }
+  // Empties the batch for other lines; its buffers keep their room.
+  void Reuse();
   // How many words were noted before phrases first ended (kNoEnd when they
   // never did), and how many of the last words were in progress at the end.
   size_t wordsBeforeFirstEnd = kNoEnd;

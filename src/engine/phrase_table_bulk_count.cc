@@ -33,10 +33,11 @@ void PhraseTable::LogWord(uint32_t wordId, uint32_t countedLengths, int32_t file
 }
 
 void PhraseTable::TakeNotedWords(NotedWords& wordIds, NotedWords& lengths) {
-  wordIds = std::move(logWords_);
-  lengths = std::move(logLengths_);
-  logWords_.clear();
-  logLengths_.clear();
+  // The words' room goes back and forth between the batches and the table.
+  wordIds.clear();
+  lengths.clear();
+  wordIds.swap(logWords_);
+  lengths.swap(logLengths_);
   logFiles_.clear();
   logCounted_ = 0;
   distinctPhrases_.Clear();
