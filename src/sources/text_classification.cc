@@ -140,6 +140,22 @@ std::int16_t ClassifyTextFile(const Text& path, std::int32_t byteLimit,
   const std::int32_t n = static_cast<std::int32_t>(bytes.size());
   std::int32_t count = 0;
   bool lineFeed = false, carriageReturn = false;
+  // Nearly every file has no anomalous byte at all: one pass without a
+  // branch per byte, which the compiler makes a vector loop, settles it.
+  {
+    unsigned char anyAnomalous = 0, anyLineFeed = 0, anyCarriageReturn = 0;
+    for (unsigned char c : bytes) {
+      anyAnomalous |= IsAnomalousByte(c);
+      anyLineFeed |= c == 10;
+      anyCarriageReturn |= c == 13;
+    }
+    if (!anyAnomalous) {
+      if (anyCarriageReturn && anyLineFeed) return kLineEndCrLf;
+      if (anyCarriageReturn) return kLineEndCr;
+      if (anyLineFeed) return kLineEndLf;
+      return kLineEndCrLf;
+    }
+  }
   // The share of anomalous bytes so far only falls while no anomalous
   // byte comes, so it is looked at where one comes (and where the looks
   // begin) rather than at every byte.
