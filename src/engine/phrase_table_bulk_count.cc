@@ -541,9 +541,16 @@ void PhraseTable::BuildFromLog(const NotedWords& words,
   });
 
   // Suffix links: the phrase without its first word starts at the next
-  // position, where it is an ancestor of the deepest node.
+  // position, where it is an ancestor of the deepest node. The nodes' next
+  // positions lie all over the text: they are fetched a few nodes ahead, so
+  // that the memory's delays overlap.
+  constexpr size_t kFetchAhead = 16;
   ParallelRanges(total, pieces, serialBelow, [&](size_t from, size_t to) {
     for (size_t v = from; v < to; ++v) {
+      if (v + kFetchAhead < to) {
+        __builtin_prefetch(&depth[creator[v + kFetchAhead] + 1]);
+        __builtin_prefetch(&deepest[creator[v + kFetchAhead] + 1]);
+      }
       uint32_t d = nodes_[v].words;
       suflinks_[v] = d < 2 ? kRootNode : kNoNode;
       if (d < 2) continue;
