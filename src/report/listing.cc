@@ -325,9 +325,9 @@ void Listing::ListInChunks(bool alphabetical) {
   const int64_t end = alphabetical ? int64_t{table.size()} + 1 : int64_t{engine_.state.lngNumWordsIncluded};
   const int64_t perChunk = linesPerChunk;
   const size_t chunks = static_cast<size_t>((end - first + perChunk - 1) / perChunk);
-  // A couple of chunks per core at a time: a chunk's lines wait in memory
-  // until it is emitted.
-  const size_t batch = std::min(chunks, 2 * (WorkerCount() + 1));
+  // A chunk per core and a few more at a time: a chunk's lines wait in
+  // memory until it is emitted.
+  const size_t batch = std::min(chunks, WorkerCount() + 3);
   std::vector<ListingChunk> built(batch);
   // The table settles its orders on the first read; the chunks only read.
   (void)table.FileFraction(alphabetical ? 1 : table.ChainPosition(0));

@@ -53,7 +53,7 @@ void ChunkedListing::Build(int32_t first, int32_t last, ListingChunk& chunk) con
   }
   if (fileForm) {
     chunk.bytes = EncodeWindows1252(chunk.text);
-    chunk.text.clear();
+    Text().swap(chunk.text);
   }
 }
 
