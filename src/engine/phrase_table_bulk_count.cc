@@ -260,28 +260,35 @@ void PhraseTable::BuildFromLog(const NotedWords& words,
     return sa != sb ? sa > sb : a < b;
   });
   // A position sorts on the words that follow it, held beside it: the rank
-  // + 1 of each of the next kKeyedWords words its phrases reach, 0 past
-  // them. So the sort reads no text, which lies all over the memory, except
-  // where two positions share all keyed words and both reach beyond them.
-  // Keys that differ order the positions as the text does; equal keys that
-  // end within the keyed words mean the same phrase.
-  constexpr uint32_t kKeyedWords = 5;
+  // + 1 of each of the next `keyedWords` words its phrases reach, 0 past
+  // them, packed first word highest into 64 bits (as many as fit the
+  // vocabulary; 16 bytes a position, as the sort's memory has to stay
+  // small beside a long text's). So the sort reads no text, which lies all
+  // over the memory, except where two positions share all keyed words and
+  // both reach beyond them. Keys that differ order the positions as the
+  // text does; equal keys that end within the keyed words mean the same
+  // phrase.
+  const uint32_t keyBits = static_cast<uint32_t>(std::bit_width(uint64_t{words_.size()} + 1));
+  const uint32_t keyedWords = std::min<uint32_t>(5, 64 / keyBits);
+  const uint64_t fieldMask = (uint64_t{1} << keyBits) - 1;
   struct Keyed {
-    uint32_t key[kKeyedWords];
+    uint64_t key;
     uint32_t at;
   };
+  auto field = [&](const Keyed& e, uint32_t j) {  // word j of keyedWords, from 1
+    return (e.key >> ((keyedWords - j) * keyBits)) & fieldMask;
+  };
   auto keyedBefore = [&](const Keyed& a, const Keyed& b) {
-    for (uint32_t j = 0; j < kKeyedWords; ++j)
-      if (a.key[j] != b.key[j]) return a.key[j] < b.key[j];
-    if (a.key[kKeyedWords - 1] != 0) return before(a.at, b.at);
+    if (a.key != b.key) return a.key < b.key;
+    if (field(a, keyedWords) != 0) return before(a.at, b.at);
     return a.at < b.at;
   };
   // The words two positions of a group share: the first, and each next
   // word that both their phrases reach, while the two agree.
   auto keyedSharedWords = [&](const Keyed& a, const Keyed& b) {
     uint32_t j = 1;
-    while (j <= kKeyedWords && a.key[j - 1] != 0 && a.key[j - 1] == b.key[j - 1]) ++j;
-    if (j <= kKeyedWords) return j;
+    while (j <= keyedWords && field(a, j) != 0 && field(a, j) == field(b, j)) ++j;
+    if (j <= keyedWords) return j;
     const uint32_t common = std::min<uint32_t>(depth[a.at], depth[b.at]);
     while (j < common && r[a.at + j] == r[b.at + j]) ++j;
     return j;
@@ -297,7 +304,8 @@ void PhraseTable::BuildFromLog(const NotedWords& words,
       Keyed& e = keyed[p - first];
       e.at = positions[p];
       const uint32_t d = depth[e.at];
-      for (uint32_t j = 1; j <= kKeyedWords; ++j) e.key[j - 1] = j < d ? r[e.at + j] + 1 : 0;
+      e.key = 0;
+      for (uint32_t j = 1; j <= keyedWords; ++j) e.key = e.key << keyBits | (j < d ? r[e.at + j] + uint64_t{1} : 0);
     }
     std::sort(keyed.begin(), keyed.end(), keyedBefore);
     for (uint32_t p = first; p < last; ++p) {
