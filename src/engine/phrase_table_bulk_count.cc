@@ -299,7 +299,7 @@ void PhraseTable::BuildFromLog(const NotedWords& words,
   ParallelFor(bySize.size(), [&](size_t i) {
     const size_t g = bySize[i];
     const uint32_t first = groupStart[g], last = groupStart[g + 1];
-    std::vector<Keyed> keyed(last - first);
+    LargeArray<Keyed> keyed(last - first);
     for (uint32_t p = first; p < last; ++p) {
       Keyed& e = keyed[p - first];
       e.at = positions[p];
