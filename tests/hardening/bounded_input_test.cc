@@ -28,7 +28,7 @@ constexpr bool kSanitized = true;
 // AddressSanitizer keeps freed memory resident in its quarantine (256 MiB by
 // default), which would hide what the count itself holds; a small one keeps
 // the peak a measure of the count.
-extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=4"; }
 #else
 constexpr bool kSanitized = false;
 #endif
