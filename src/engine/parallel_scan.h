@@ -45,7 +45,7 @@ struct ScanBatch {
   // The lines one after another; line k ends at lineEnds[k], and the
   // phrases in progress end before it when endsBefore[k] is set.
   Text text;
-  size_t characters = 0;  // the text's, once it is scanned and let go
+  size_t characters = 0;  // the text's, kept when it is emptied after the scan
   std::vector<size_t> lineEnds;
   std::vector<uint8_t> endsBefore;
 

@@ -48,17 +48,17 @@ void PhraseTable::TakeNotedWords(NotedWords& wordIds, NotedWords& lengths) {
 namespace {
 
 // Adds the phrases counted at noted words [from, to) to the estimate, each
-// phrase hashed from its words' hashes, newest first.
-template <typename WordHash>
-void EstimatePhrasesOf(const NotedWords& words, const NotedWords& lengths, size_t from,
-                       size_t to, WordHash wordHash, DistinctEstimate& phrases, int64_t& occurrences) {
+// phrase hashed from its words' hashes (by word id), newest first.
+void EstimatePhrasesOf(const NotedWords& words, const NotedWords& lengths, size_t from, size_t to,
+                       const std::vector<uint32_t>& wordHashes, DistinctEstimate& phrases,
+                       int64_t& occurrences) {
   for (size_t k = from; k < to; ++k) {
     uint32_t counted = lengths[k];
     if (counted == 0) continue;
     int longest = 31 - std::countl_zero(counted);
     uint64_t hash = 0x9E3779B97F4A7C15ULL;
     for (int length = 1; length <= longest && static_cast<size_t>(length) <= k + 1; ++length) {
-      hash = MixBits(hash ^ wordHash(words[k + 1 - static_cast<size_t>(length)]));
+      hash = MixBits(hash ^ wordHashes[words[k + 1 - static_cast<size_t>(length)]]);
       if ((counted >> length) & 1u) {
         phrases.Add(hash);
         ++occurrences;
@@ -72,14 +72,13 @@ void EstimatePhrasesOf(const NotedWords& words, const NotedWords& lengths, size_
 void PhraseTable::EstimateLoggedPhrasesUpTo(size_t end) const {
   // By the words' hashes rather than their ids, so that a helper with ids
   // of its own hashes a phrase alike.
-  EstimatePhrasesOf(logWords_, logLengths_, std::max(logEstimated_, logCounted_), end,
-                    [this](uint32_t id) { return wordHashes_[id]; }, distinctPhrases_, loggedPhrases_);
+  EstimatePhrasesOf(logWords_, logLengths_, std::max(logEstimated_, logCounted_), end, wordHashes_,
+                    distinctPhrases_, loggedPhrases_);
   logEstimated_ = std::max(logEstimated_, end);
 }
 
 void PhraseTable::EstimateNotedPhrases(size_t from, DistinctEstimate& phrases, int64_t& occurrences) const {
-  EstimatePhrasesOf(logWords_, logLengths_, from, logWords_.size(),
-                    [this](uint32_t id) { return wordHashes_[id]; }, phrases, occurrences);
+  EstimatePhrasesOf(logWords_, logLengths_, from, logWords_.size(), wordHashes_, phrases, occurrences);
 }
 
 void PhraseTable::TakeEstimate(LogMark from, const DistinctEstimate& phrases, int64_t occurrences) {

@@ -139,31 +139,21 @@ std::int16_t ClassifyTextFile(const Text& path, std::int32_t byteLimit,
   const double earlyFrom = byteLimit / 5.0;
   const std::int32_t n = static_cast<std::int32_t>(bytes.size());
   std::int32_t count = 0;
-  bool lineFeed = false, carriageReturn = false;
-  // Nearly every file has no anomalous byte at all: one pass without a
-  // branch per byte, which the compiler makes a vector loop, settles it.
-  {
-    unsigned char anyAnomalous = 0, anyLineFeed = 0, anyCarriageReturn = 0;
-    for (unsigned char c : bytes) {
-      anyAnomalous |= IsAnomalousByte(c);
-      anyLineFeed |= c == 10;
-      anyCarriageReturn |= c == 13;
-    }
-    if (!anyAnomalous) {
-      if (anyCarriageReturn && anyLineFeed) return kLineEndCrLf;
-      if (anyCarriageReturn) return kLineEndCr;
-      if (anyLineFeed) return kLineEndLf;
-      return kLineEndCrLf;
-    }
+  // The line ends, and whether any byte is anomalous, in one pass without
+  // a branch per byte: nearly every file has no anomalous byte at all, and
+  // then its bytes need no second look.
+  unsigned char anyAnomalous = 0, lineFeed = 0, carriageReturn = 0;
+  for (unsigned char c : bytes) {
+    anyAnomalous |= IsAnomalousByte(c);
+    lineFeed |= c == 10;
+    carriageReturn |= c == 13;
   }
   // The share of anomalous bytes so far only falls while no anomalous
   // byte comes, so it is looked at where one comes (and where the looks
   // begin) rather than at every byte.
   bool looked = false;
-  for (std::int32_t i = 1; i <= n; ++i) {
+  for (std::int32_t i = 1; i <= n && anyAnomalous; ++i) {
     unsigned char c = static_cast<unsigned char>(bytes[i - 1]);
-    if (c == 10) lineFeed = true;
-    if (c == 13) carriageReturn = true;
     bool anomalous = IsAnomalousByte(c);
     if (anomalous) {
       if (count == 0) {
