@@ -299,10 +299,12 @@ bool ReadRecordsIntoTable(SlicedRunMerge& merge, PhraseTable& table, int32_t min
 // that reach `minFrequency`, or every record when two of those share a sort
 // key. `read(threshold, figures, error)` reads the records from their start
 // into the table with ReadRecordsIntoTable, each time it is called. On
-// failure the table is emptied of phrases again.
+// failure the table is emptied of phrases again. With `packedFirst` the
+// table holds the records packed (PhraseTable::StartPackedRecords), unless
+// two of them share a sort key: every record is then read into the trie.
 using ReadRecordsFrom = std::function<bool(int32_t threshold, HeldRecords& figures, RunFileError& error)>;
 bool ReadTableForCompletion(PhraseTable& table, int32_t minFrequency, const ReadRecordsFrom& read,
-                            HeldRecords& figures, RunFileError& error);
+                            HeldRecords& figures, RunFileError& error, bool packedFirst = false);
 
 // The call that writes a run's bytes: ::write, unless a test puts a stand-in
 // here to act out a full disk (same contract as ::write: the bytes written,

@@ -176,7 +176,7 @@ bool PhraseSpill::ReadBack(PhraseTable& table, int32_t minFrequency, const std::
         }
         return ReadRecordsIntoTable(merge, table, threshold, held, error);
       },
-      figures, failure);
+      figures, failure, /*packedFirst=*/true);
   if (!read) {
     if (!figures.cancelled) error_ = failure.message;
     return false;

@@ -4,11 +4,12 @@
 // (the listed mark and the redundant-subphrase passes), chain (statistics
 // and the frequency chain) and bulk count (the noted words counted in one go).
 #include "engine/phrase_table.h"
-#include "engine/phrase_table_internal.h"
 
 #include <algorithm>
 
 #include "engine/character_rules.h"
+#include "engine/packed_records.h"
+#include "engine/phrase_table_internal.h"
 
 namespace quenlark {
 
@@ -44,6 +45,7 @@ void FileNameList::Set(int32_t n, const Text& path) {
 }
 
 PhraseTable::PhraseTable() { Reset(); }
+PhraseTable::~PhraseTable() = default;
 
 void PhraseTable::Reset() {
   static_assert(sizeof(Node) == 32, "a node fills half a cache line");
@@ -78,6 +80,7 @@ void PhraseTable::Reset() {
   order_.clear();
   orderValid_ = true;
   ClearPositionFields();
+  packed_.reset();
 }
 
 Text PhraseTable::Phrase(int32_t i) const {
@@ -86,6 +89,10 @@ Text PhraseTable::Phrase(int32_t i) const {
   return text;
 }
 void PhraseTable::PhraseInto(int32_t i, Text& out) const {
+  if (packed_) {
+    PackedPhraseInto(static_cast<size_t>(i - 1), out);
+    return;
+  }
   int32_t chain = ChainIndex(i);
   if (chain >= 0) {
     ChainPhraseInto(chain, out);
@@ -96,10 +103,12 @@ void PhraseTable::PhraseInto(int32_t i, Text& out) const {
 Text PhraseTable::SortKey(int32_t i) const { return SortKeyOf(Phrase(i)); }
 
 int32_t PhraseTable::Frequency(int32_t i) const {
+  if (packed_) return packed_->Frequency(static_cast<size_t>(i - 1));
   int32_t k = ChainIndex(i);
   return k >= 0 ? chainFrequency_[static_cast<size_t>(k)] : nodes_[NodeAt(i)].frequency;
 }
 bool PhraseTable::Listed(int32_t i) const {
+  if (packed_) return packed_->Listed(static_cast<size_t>(i - 1));
   EnsureOrder();
   if (listedAt_.size() == order_.size()) return listedAt_[static_cast<size_t>(i - 1)] != 0;
   return nodes_[NodeAt(i)].listed != 0;
@@ -113,24 +122,42 @@ int32_t PhraseTable::NextInChain(int32_t i) const {
   return ByPosition(next_, i);
 }
 int32_t PhraseTable::NumberOfFiles(int32_t i) const {
+  if (packed_) return packed_->NumberOfFiles(static_cast<size_t>(i - 1));
   int32_t k = ChainIndex(i);
   return k >= 0 ? chainFiles_[static_cast<size_t>(k)] : nodes_[NodeAt(i)].numFiles;
 }
 int32_t PhraseTable::PhraseLength(int32_t i) const {
+  if (packed_) {
+    size_t length = 0, words = 0;
+    packed_->ForEachWord(static_cast<size_t>(i - 1), [&](uint32_t id) {
+      length += words_[id].size();
+      ++words;
+    });
+    return static_cast<int32_t>(length + words - 1);
+  }
   return static_cast<int32_t>(LengthOf(NodeAt(i)));
 }
-int32_t PhraseTable::NumberOfWordsIn(int32_t i) const { return nodes_[NodeAt(i)].words; }
+int32_t PhraseTable::NumberOfWordsIn(int32_t i) const {
+  if (packed_) return static_cast<int32_t>(packed_->NumberOfWords(static_cast<size_t>(i - 1)));
+  return nodes_[NodeAt(i)].words;
+}
 float PhraseTable::FileFraction(int32_t i) const {
   EnsureOrder();
   return ByPosition(fileFraction_, i);
 }
 void PhraseTable::SetFileFraction(int32_t i, float fraction) {
   EnsureOrder();
-  if (fileFraction_.size() != order_.size()) fileFraction_.assign(order_.size(), 0.0f);
+  const size_t positions = packed_ ? PackedCount() : order_.size();
+  if (fileFraction_.size() != positions) fileFraction_.assign(positions, 0.0f);
   fileFraction_[static_cast<size_t>(i - 1)] = fraction;
 }
 
 std::vector<FileCount> PhraseTable::Files(int32_t i) const {
+  if (packed_) {
+    std::vector<FileCount> files;
+    packed_->FilesInto(static_cast<size_t>(i - 1), files);
+    return files;
+  }
   const Node& node = nodes_[NodeAt(i)];
   std::vector<FileCount> files;
   auto more = moreFiles_.find(NodeAt(i));
@@ -168,6 +195,14 @@ PhraseRecord PhraseTable::Record(int32_t i) const {
 
 int32_t PhraseTable::Find(TextView phrase) const {
   Settle();
+  if (packed_) {
+    Text text;
+    for (size_t k = 0; k < packed_->size(); ++k) {
+      PackedPhraseInto(k, text);
+      if (text == phrase) return static_cast<int32_t>(k + 1);
+    }
+    return 0;
+  }
   uint32_t node = kRootNode;
   size_t from = 0;
   while (from <= phrase.size()) {

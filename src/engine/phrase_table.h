@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -76,12 +77,15 @@ class FileNameList {
   std::vector<Text> paths_;
 };
 
+class PackedRecords;
+
 class PhraseTable {
  public:
   static constexpr int32_t kMaxFilesPerPhrase = 10000;  // 50000 digits of file numbers
   static constexpr int32_t kMaxPerFileCount = 99999;
 
   PhraseTable();
+  ~PhraseTable();
 
   // Empties the table (a source does this before it starts).
   void Reset();
@@ -89,7 +93,7 @@ class PhraseTable {
   // Number of records (`lngNumWords`).
   int32_t size() const {
     Settle();
-    return static_cast<int32_t>(recordNodes_.size());
+    return static_cast<int32_t>(packed_ ? PackedCount() : recordNodes_.size());
   }
 
   // --- Counting a running text -----------------------------------------
@@ -194,8 +198,8 @@ class PhraseTable {
   // others are then not to be asked.
   int32_t ChainPosition(int32_t place) const;
   void ChainPhraseInto(int32_t place, Text& out) const;
-  int32_t ChainFrequency(int32_t place) const { return chainFrequency_[static_cast<size_t>(place)]; }
-  int32_t ChainNumberOfFiles(int32_t place) const { return chainFiles_[static_cast<size_t>(place)]; }
+  int32_t ChainFrequency(int32_t place) const;
+  int32_t ChainNumberOfFiles(int32_t place) const;
   int32_t NumberOfFiles(int32_t i) const;
   std::vector<FileCount> Files(int32_t i) const;
   Text FileNumbers(int32_t i) const;
@@ -224,6 +228,24 @@ class PhraseTable {
   bool AddCountedNode(uint32_t node, int32_t frequency, std::span<const FileCount> files);
   // Flags, by word id, of the words the table's phrases hold.
   std::vector<uint8_t> WordsInUse() const;
+
+  // --- Packed records (phrase_table_packed.cc) ---------------------------
+  // A count read back from disk holds its records packed, with no trie (see
+  // packed_records.h): a fifth of the room, so that the completion of a
+  // count under a memory limit stays near its limit. Starting drops every
+  // phrase (ForgetPhrases); the records are then added in key order, as a
+  // merge of runs gives them, and the table is read and completed as any
+  // other, by position. Its key order is their order: the caller makes sure
+  // that no two records share a sort key.
+  void StartPackedRecords();
+  // Adds the next record. Returns false, changing nothing, when the figures
+  // are out of range or a word is not the table's.
+  bool AddPackedRecord(std::span<const uint32_t> wordIds, int32_t frequency, std::span<const FileCount> files);
+  bool HoldsPackedRecords() const { return packed_ != nullptr; }
+  // The memory the completion may take (the count's limit; 0: no limit):
+  // the packed subphrase pass looks up its phrases in as many passes as
+  // that needs.
+  void SetCompletionMemory(uint64_t bytes) { completionMemory_ = bytes; }
 
   // --- Completion steps (driven by CountEngine) -------------------------
   // Puts the records in key order exactly as the program's quicksort does,
@@ -431,6 +453,15 @@ class PhraseTable {
   void WriteChainTexts(const std::vector<uint32_t>& chainNodes);
   // Forgets what is kept by position, when the positions change.
   void ClearPositionFields() const;
+
+  std::unique_ptr<PackedRecords> packed_;
+  uint64_t completionMemory_ = 0;
+  size_t PackedCount() const;
+  // The phrase of packed record k (position k + 1).
+  void PackedPhraseInto(size_t k, Text& out) const;
+  bool ExcludeRedundantPacked(const std::function<bool()>& yieldAndTestStop);
+  Statistics PackedStatistics() const;
+  int32_t BuildPackedChain(bool byNumberOfFiles);
 };
 
 }  // namespace quenlark

@@ -98,7 +98,7 @@ int32_t PhraseTable::DistinctPhrasesSoFar() const {
 }
 
 bool PhraseTable::AnyPhraseNoted() const {
-  if (!recordNodes_.empty()) return true;
+  if (!recordNodes_.empty() || (packed_ && PackedCount() > 0)) return true;
   for (size_t k = logCounted_; k < logLengths_.size(); ++k)
     if (logLengths_[k] != 0) return true;
   return false;

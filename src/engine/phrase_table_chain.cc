@@ -2,6 +2,7 @@
 // chain keeps by position for the listing.
 #include <algorithm>
 
+#include "engine/packed_records.h"
 #include "engine/phrase_table.h"
 #include "engine/phrase_table_internal.h"
 
@@ -21,13 +22,28 @@ void PhraseTable::ClearPositionFields() const {
 
 int32_t PhraseTable::ChainPosition(int32_t place) const {
   EnsureOrder();
-  if (place < 0 || chainTextStart_.empty() || static_cast<size_t>(place) >= chainPositions_.size()) return 0;
+  if (place < 0 || (chainTextStart_.empty() && !packed_) || static_cast<size_t>(place) >= chainPositions_.size())
+    return 0;
   return chainPositions_[static_cast<size_t>(place)];
 }
 
 void PhraseTable::ChainPhraseInto(int32_t place, Text& out) const {
   size_t k = static_cast<size_t>(place);
+  if (packed_) {
+    PackedPhraseInto(static_cast<size_t>(chainPositions_[k] - 1), out);
+    return;
+  }
   UnpackText(chainText_.data() + chainTextStart_[k], chainText_.data() + chainTextStart_[k + 1], out);
+}
+
+int32_t PhraseTable::ChainFrequency(int32_t place) const {
+  const size_t k = static_cast<size_t>(place);
+  return packed_ ? packed_->Frequency(static_cast<size_t>(chainPositions_[k] - 1)) : chainFrequency_[k];
+}
+
+int32_t PhraseTable::ChainNumberOfFiles(int32_t place) const {
+  const size_t k = static_cast<size_t>(place);
+  return packed_ ? packed_->NumberOfFiles(static_cast<size_t>(chainPositions_[k] - 1)) : chainFiles_[k];
 }
 
 int32_t PhraseTable::ChainIndex(int32_t i) const {
@@ -74,6 +90,7 @@ void PhraseTable::WriteChainTexts(const std::vector<uint32_t>& chainNodes) {
 
 PhraseTable::Statistics PhraseTable::ComputePhraseStatistics() const {
   Settle();
+  if (packed_) return PackedStatistics();
   const size_t pieces = 64;
   std::vector<Statistics> parts(pieces);
   const size_t count = recordNodes_.size();
@@ -108,6 +125,7 @@ PhraseTable::Statistics PhraseTable::ComputePhraseStatistics() const {
 }
 
 int32_t PhraseTable::BuildFrequencyChain(bool byNumberOfFiles) {
+  if (packed_) return BuildPackedChain(byNumberOfFiles);
   EnsureOrder();
   FillLarge(rank_, order_.size(), 0);
   FillLarge(next_, order_.size(), 0);

@@ -136,7 +136,7 @@ struct TrieShape {
 
 void PhraseTable::EnsureOrder() const {
   Settle();
-  if (orderValid_) return;
+  if (orderValid_ || packed_) return;
   if (NumberedInTextOrder()) {
     order_ = RecordsByNode();
     orderValid_ = true;
@@ -168,6 +168,8 @@ uint32_t PhraseTable::NodeAt(int32_t i) const {
 
 void PhraseTable::SortPhrasesByKey(bool equalKeysInTextOrder) {
   Settle();
+  // Packed records come in key order.
+  if (packed_) return;
   size_t count = nodes_.size();
   // The sort key of a phrase is its words' keys joined by blanks, so key
   // order is a pre-order walk too, over the trie of word keys.

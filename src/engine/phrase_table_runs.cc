@@ -17,11 +17,16 @@
 #include "engine/phrase_run_file.h"
 #include "engine/phrase_run_merge.h"
 #include "engine/phrase_run_slices.h"
+#include "engine/packed_records.h"
 #include "engine/phrase_table.h"
 
 namespace quenlark {
 
 void PhraseTable::PhraseWordIds(int32_t i, std::vector<uint32_t>& out) const {
+  if (packed_) {
+    packed_->WordsInto(static_cast<size_t>(i - 1), out);
+    return;
+  }
   WordsOfNode(NodeAt(i), out);
 }
 
@@ -29,6 +34,8 @@ std::vector<uint8_t> PhraseTable::WordsInUse() const {
   Settle();
   // Every node is a run of words of some record (its prefix or suffix).
   std::vector<uint8_t> used(words_.size(), 0);
+  if (packed_)
+    for (size_t k = 0; k < packed_->size(); ++k) packed_->ForEachWord(k, [&](uint32_t id) { used[id] = 1; });
   for (size_t v = 1; v < nodes_.size(); ++v) used[nodes_[v].word] = 1;
   return used;
 }
@@ -43,6 +50,7 @@ size_t PhraseTable::ApproximateBytes() const {
            recordNodes_.capacity() * 4 + order_.capacity() * 4;
   bytes += moreFiles_.size() * 64;
   bytes += wordChars_.capacity() * 8 + words_.size() * 96;
+  if (packed_) bytes += packed_->Bytes();
   if (nodes_.size() == 1 && logWords_.size() > logCounted_) {
     EstimateLoggedPhrases();
     bytes += static_cast<size_t>(distinctPhrases_.Estimate()) * kBytesPerPhrase;
@@ -76,6 +84,7 @@ void PhraseTable::ForgetPhrases() {
   LargeArray<int32_t>().swap(next_);
   LargeArray<uint8_t>().swap(listedAt_);
   LargeArray<char>().swap(chainText_);
+  packed_.reset();
 }
 
 bool PhraseTable::CountedFiguresValid(int32_t frequency, std::span<const FileCount> files) {
@@ -249,16 +258,18 @@ class TriePaths {
 };
 
 // Reads records from a run or a merge of runs into the table, those below
-// `minFrequency` only counted.
+// `minFrequency` only counted; `packed`: as packed records, which the table
+// must have been started for.
 template <typename Records>
 bool ReadRecords(Records& source, PhraseTable& table, std::span<const int32_t> fileNumbers,
-                 int32_t minFrequency, HeldRecords& figures, RunFileError& error) {
+                 int32_t minFrequency, HeldRecords& figures, RunFileError& error, bool packed = false) {
   std::vector<uint32_t> toTable(source.words().size());
   for (size_t w = 0; w < toTable.size(); ++w) toTable[w] = table.WordId(source.words()[w]);
   // Records of one sort key come one after another in a run's order, so two
   // held records of one key are neighbours among the held ones.
   std::optional<PhraseRunOrder> order;
-  if (minFrequency > 1) order.emplace(source.words());
+  // (Packed records must be in key order, so no two held ones may share a key.)
+  if (minFrequency > 1 || packed) order.emplace(source.words());
   std::vector<uint32_t> previousHeld;
   TriePaths paths;
   RunRecord record;
@@ -281,6 +292,14 @@ bool ReadRecords(Records& source, PhraseTable& table, std::span<const int32_t> f
     if (!Renumber(record.files, fileNumbers)) {
       error = RunFileError{0, FileNumberNotCovered()};
       return false;
+    }
+    if (packed) {
+      if (!table.AddPackedRecord(ids, record.frequency, record.files)) {
+        error = RunFileError{0, T("A phrase of the partial count cannot be added to the table.")};
+        return false;
+      }
+      ++figures.held;
+      continue;
     }
     paths.Begin(ids);
     if (!table.AddCountedNode(paths.NodeOf(table, ids, 0), record.frequency, record.files)) {
@@ -322,15 +341,18 @@ bool ReadRecordsIntoTable(PhraseRunMerge& merge, PhraseTable& table, std::span<c
 
 bool ReadRecordsIntoTable(SlicedRunMerge& merge, PhraseTable& table, int32_t minFrequency, HeldRecords& figures,
                           RunFileError& error) {
-  const bool read = ReadRecords(merge, table, {}, minFrequency, figures, error);
+  const bool read = ReadRecords(merge, table, {}, minFrequency, figures, error, table.HoldsPackedRecords());
   figures.read += merge.recordsNotHeld();
   figures.cancelled = merge.cancelled();
   return read && !merge.cancelled();
 }
 
 bool ReadTableForCompletion(PhraseTable& table, int32_t minFrequency, const ReadRecordsFrom& read,
-                            HeldRecords& figures, RunFileError& error) {
+                            HeldRecords& figures, RunFileError& error, bool packedFirst) {
+  bool packed = packedFirst;
   for (int32_t threshold : {std::max(minFrequency, 1), 1}) {
+    if (packed) table.StartPackedRecords();
+    packed = false;
     figures = HeldRecords{};
     if (!read(threshold, figures, error)) {
       table.ForgetPhrases();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "engine/packed_records.h"
 #include "engine/phrase_table.h"
 #include "engine/phrase_table_internal.h"
 
@@ -12,6 +13,13 @@ namespace quenlark {
 void PhraseTable::MarkListedPhrases(int32_t threshold) {
   Settle();
   listedAt_.clear();
+  if (packed_) {
+    PackedRecords& records = *packed_;
+    OnAllCores(records.size(), [&](size_t first, size_t last) {
+      for (size_t k = first; k < last; ++k) records.SetListed(k, threshold <= 1 || records.Frequency(k) >= threshold);
+    });
+    return;
+  }
   OnAllCores(recordNodes_.size(), [&](size_t first, size_t last) {
     for (size_t k = first; k < last; ++k) {
       Node& n = nodes_[recordNodes_[k]];
@@ -297,6 +305,7 @@ void PhraseTable::MarkInsideNested(std::vector<uint8_t>& redundant, uint32_t sel
 bool PhraseTable::ExcludeRedundantSubphrases(const std::function<bool()>& yieldAndTestStop) {
   Settle();
   listedAt_.clear();
+  if (packed_) return ExcludeRedundantPacked(yieldAndTestStop);
   // A listed phrase is redundant when a longer listed phrase of the same
   // frequency contains it; phrases are distinct texts, so "longer" is
   // "other". The result does not depend on the order of the visits: a

@@ -1,0 +1,373 @@
+// The phrase table holding packed records (see packed_records.h): adding
+// them, and the completion steps on them. The subphrase pass has no trie to
+// walk: it looks every phrase that could lie inside a listed phrase up in an
+// index of the listed phrases by a hash of their words, a part of the hash
+// space at a time when a memory limit asks for it.
+#include <algorithm>
+#include <atomic>
+#include <memory>
+
+#include "engine/packed_records.h"
+#include "engine/phrase_table.h"
+#include "engine/phrase_table_internal.h"
+
+namespace quenlark {
+namespace {
+
+// A hash of a run of word ids in two independent halves: 96 of its bits are
+// compared, so that two different runs agree with a chance of about one in
+// 10^28 per lookup; a run is only ever marked, never dropped, by a match.
+struct RunHash {
+  uint64_t a = 0x9E3779B97F4A7C15u;
+  uint64_t b = 0xC2B2AE3D27D4EB4Fu;
+};
+
+inline uint64_t Murmur64(uint64_t x) {
+  x ^= x >> 33;
+  x *= 0xFF51AFD7ED558CCDu;
+  x ^= x >> 33;
+  x *= 0xC4CEB9FE1A85EC53u;
+  x ^= x >> 33;
+  return x;
+}
+
+inline uint64_t SplitMix64(uint64_t x) {
+  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9u;
+  x = (x ^ (x >> 27)) * 0x94D049BB133111EBu;
+  return x ^ (x >> 31);
+}
+
+inline RunHash Step(RunHash h, uint32_t wordId) {
+  h.a = Murmur64(h.a ^ (wordId + 0x632BE59BD9B4E019u));
+  h.b = SplitMix64(h.b + wordId * 0x9FB21C651E98DF25u + 1);
+  return h;
+}
+
+// The listed phrases of one part of the hash space, found by the first half
+// of their hash (never 0) and checked on 32 bits of the second.
+class ListedIndex {
+ public:
+  explicit ListedIndex(size_t phrases) {
+    const size_t slots = SlotsFor(phrases);
+    mask_ = slots - 1;
+    FillLarge(entries_, slots, Entry{});
+  }
+  static size_t BytesFor(size_t phrases) { return SlotsFor(phrases) * sizeof(Entry); }
+  // Safe on several threads at once.
+  void Insert(uint64_t a, uint32_t b, uint32_t position) {
+    for (size_t slot = a & mask_;; slot = (slot + 1) & mask_) {
+      uint64_t expected = 0;
+      if (std::atomic_ref<uint64_t>(entries_[slot].a).compare_exchange_strong(expected, a,
+                                                                             std::memory_order_relaxed)) {
+        entries_[slot].b = b;
+        entries_[slot].position = position;
+        return;
+      }
+    }
+  }
+  // The position of the phrase, or kNone.
+  static constexpr uint32_t kNone = 0xFFFFFFFFu;
+  uint32_t Find(uint64_t a, uint32_t b) const {
+    for (size_t slot = a & mask_;; slot = (slot + 1) & mask_) {
+      const Entry& e = entries_[slot];
+      if (e.a == 0) return kNone;
+      if (e.a == a && e.b == b) return e.position;
+    }
+  }
+
+ private:
+  // At most two thirds full, so that a probe for a phrase that is not
+  // there ends soon.
+  static size_t SlotsFor(size_t phrases) {
+    size_t slots = 1024;
+    while (slots < phrases + phrases / 2) slots *= 2;
+    return slots;
+  }
+  struct Entry {
+    uint64_t a = 0;
+    uint32_t b = 0;
+    uint32_t position = 0;
+  };
+  LargeArray<Entry> entries_;
+  size_t mask_ = 0;
+};
+
+inline uint64_t FirstHalf(const RunHash& h) { return h.a == 0 ? 1 : h.a; }
+
+}  // namespace
+
+size_t PhraseTable::PackedCount() const { return packed_->size(); }
+
+void PhraseTable::StartPackedRecords() {
+  ForgetPhrases();
+  packed_ = std::make_unique<PackedRecords>();
+}
+
+bool PhraseTable::AddPackedRecord(std::span<const uint32_t> wordIds, int32_t frequency,
+                                  std::span<const FileCount> files) {
+  if (!packed_ || wordIds.empty() || !CountedFiguresValid(frequency, files)) return false;
+  for (uint32_t id : wordIds)
+    if (id >= words_.size()) return false;
+  packed_->Add(wordIds, frequency, files);
+  return true;
+}
+
+void PhraseTable::PackedPhraseInto(size_t k, Text& out) const {
+  out.clear();
+  packed_->ForEachWord(k, [&](uint32_t id) {
+    if (!out.empty()) out.push_back(U' ');
+    out += words_[id];
+  });
+}
+
+bool PhraseTable::ExcludeRedundantPacked(const std::function<bool()>& yieldAndTestStop) {
+  // The trie's passes, with each walk from a node to a child replaced by a
+  // lookup of the run of words it reaches: a listed phrase is redundant when
+  // a longer listed phrase s of the same frequency contains it. What lies
+  // inside s: its words one by one, the words inside them, and every run of
+  // its words from j to i (j < i) whose first word may be a word's tail of
+  // s[j] and whose last may be a word's head of s[i].
+  PackedRecords& records = *packed_;
+  const size_t count = records.size();
+  std::vector<uint32_t> listed;
+  for (size_t k = 0; k < count; ++k)
+    if (records.Listed(k)) listed.push_back(static_cast<uint32_t>(k));
+  bool anySingleWord = false;
+  std::vector<uint8_t> wanted(words_.size(), 0);
+  for (uint32_t k : listed) {
+    size_t words = 0;
+    records.ForEachWord(k, [&](uint32_t id) {
+      wanted[id] = 1;
+      ++words;
+    });
+    if (words == 1) anySingleWord = true;
+  }
+  std::vector<uint32_t> todo;
+  for (uint32_t w = 0; w < wanted.size(); ++w)
+    if (wanted[w]) todo.push_back(w);
+  PrepareWords(todo);
+  if (anySingleWord)
+    ParallelRanges(todo.size(), 64, 4096, [&](size_t first, size_t last) {
+      for (size_t k = first; k < last; ++k) PrepareInner(todo[k]);
+    });
+  // Every part of a phrase counted at least as often as the phrase: as in
+  // MarkInsideNested, the runs of whole words inside s are reached through
+  // its two immediate parts (held, as they reach the threshold).
+  const bool nested = partsNested_ && !anySingleWord;
+
+  // The index of a part of the hash space takes about a quarter of a memory
+  // limit, but at least kLeastIndexBytes: a tiny limit makes a few more
+  // parts, not thousands.
+  constexpr size_t kLeastIndexBytes = size_t{4} << 20, kMostParts = 64;
+  auto runHash = [&](uint32_t k) {
+    RunHash h;
+    records.ForEachWord(k, [&](uint32_t id) { h = Step(h, id); });
+    return h;
+  };
+  size_t parts = 1;
+  if (completionMemory_ > 0) {
+    const size_t budget = std::max<size_t>(completionMemory_ / 4, kLeastIndexBytes);
+    while (parts < kMostParts && ListedIndex::BytesFor(listed.size() / parts + listed.size() / (parts * 16)) > budget)
+      ++parts;
+  }
+  // A part is a range of the first half's top 32 bits.
+  auto partOf = [parts](uint64_t a) { return static_cast<size_t>(((a >> 32) * parts) >> 32); };
+  std::vector<std::atomic<size_t>> partSize(parts);
+  OnAllCores(listed.size(), [&](size_t first, size_t last) {
+    std::vector<size_t> mine(parts, 0);
+    for (size_t n = first; n < last; ++n) ++mine[partOf(FirstHalf(runHash(listed[n])))];
+    for (size_t part = 0; part < parts; ++part) partSize[part].fetch_add(mine[part], std::memory_order_relaxed);
+  });
+
+  // Runs `visit(self, s, mark)` for every listed phrase, once for each part,
+  // with `mark(hash)` marking the phrase of that hash (if it lies in the
+  // part) when it is listed with self's frequency; `found(hash)` gives its
+  // position or kNone.
+  std::vector<uint8_t> redundant(count, 0);
+  std::unique_ptr<ListedIndex> kept;
+  auto everyPart = [&](auto visit) {
+    for (size_t part = 0; part < parts; ++part) {
+      if (!kept || parts > 1) {
+        kept.reset();
+        kept = std::make_unique<ListedIndex>(partSize[part].load());
+        OnAllCores(listed.size(), [&](size_t first, size_t last) {
+          for (size_t n = first; n < last; ++n) {
+            const RunHash h = runHash(listed[n]);
+            if (partOf(FirstHalf(h)) == part) kept->Insert(FirstHalf(h), static_cast<uint32_t>(h.b), listed[n]);
+          }
+        });
+      }
+      const ListedIndex& index = *kept;
+      constexpr size_t kBatch = 65536;
+      for (size_t from = 0; from < listed.size(); from += kBatch) {
+        if (yieldAndTestStop && yieldAndTestStop()) return false;
+        const size_t to = std::min(listed.size(), from + kBatch);
+        ParallelRanges(to - from, 128, 512, [&](size_t first, size_t last) {
+          std::vector<uint32_t> s;
+          for (size_t n = from + first; n < from + last; ++n) {
+            const uint32_t self = listed[n];
+            const int32_t frequency = records.Frequency(self);
+            auto found = [&](const RunHash& h) {
+              const uint64_t a = FirstHalf(h);
+              return partOf(a) == part ? index.Find(a, static_cast<uint32_t>(h.b)) : ListedIndex::kNone;
+            };
+            auto mark = [&](const RunHash& h) {
+              const uint32_t p = found(h);
+              if (p == ListedIndex::kNone || p == self || records.Frequency(p) != frequency) return;
+              std::atomic_ref<uint8_t>(redundant[p]).store(1, std::memory_order_relaxed);
+            };
+            records.WordsInto(self, s);
+            visit(self, s, found, mark);
+          }
+        });
+      }
+    }
+    return true;
+  };
+
+  if (!nested) {
+    const bool completed = everyPart([&](uint32_t, const std::vector<uint32_t>& s, auto&, auto& mark) {
+      const size_t m = s.size();
+      for (size_t j = 0; j < m; ++j) {
+        if (anySingleWord) {
+          for (uint32_t w : inner_[s[j]]) mark(Step(RunHash{}, w));
+          if (m > 1) mark(Step(RunHash{}, s[j]));
+        }
+        if (j + 1 >= m) continue;
+        const std::vector<uint32_t>& tails = tails_[s[j]];
+        for (size_t f = 0; f <= tails.size(); ++f) {
+          RunHash run = Step(RunHash{}, f == 0 ? s[j] : tails[f - 1]);
+          for (size_t i = j + 1; i < m; ++i) {
+            mark(Step(run, s[i]));
+            for (uint32_t head : heads_[s[i]]) mark(Step(run, head));
+            run = Step(run, s[i]);
+          }
+        }
+      }
+    });
+    if (!completed) return false;
+  } else {
+    // First the two immediate parts of each phrase: marked when they have
+    // its frequency, and noted as held with another one (a part not held
+    // is not counted: shorter than the shortest phrase).
+    constexpr uint8_t kParentOther = 1, kSuffixOther = 2;
+    std::vector<uint8_t> partsOther(count, 0);
+    bool completed = everyPart([&](uint32_t self, const std::vector<uint32_t>& s, auto& found, auto& mark) {
+      RunHash parent, suffix;
+      for (size_t k = 0; k + 1 < s.size(); ++k) parent = Step(parent, s[k]);
+      for (size_t k = 1; k < s.size(); ++k) suffix = Step(suffix, s[k]);
+      const int32_t frequency = records.Frequency(self);
+      // Each part's lookup answers in one pass only; the others leave the
+      // note alone.
+      for (const auto& [h, other] : {std::pair{parent, kParentOther}, std::pair{suffix, kSuffixOther}}) {
+        const uint32_t p = found(h);
+        if (p == ListedIndex::kNone) continue;
+        if (records.Frequency(p) == frequency) mark(h);
+        else partsOther[self] |= other;
+      }
+    });
+    if (!completed) return false;
+    // Then what begins or ends inside a word of s, from the smallest run of
+    // words of s that covers it; runs inside a part of the same frequency
+    // are left to that part.
+    completed = everyPart([&](uint32_t self, const std::vector<uint32_t>& s, auto&, auto& mark) {
+      const bool parentCovers = !(partsOther[self] & kParentOther);
+      const bool suffixCovers = !(partsOther[self] & kSuffixOther);
+      const size_t m = s.size();
+      for (size_t j = 0; j + 1 < m; ++j) {
+        if (j > 0 && suffixCovers) break;
+        const std::vector<uint32_t>& tails = tails_[s[j]];
+        for (size_t f = 0; f <= tails.size(); ++f) {
+          const bool alignedFirst = f == 0;
+          RunHash run = Step(RunHash{}, alignedFirst ? s[j] : tails[f - 1]);
+          for (size_t i = j + 1; i < m; ++i) {
+            const bool whole = j == 0 && i + 1 == m;
+            const bool covered = (i + 1 < m && parentCovers) || (j > 0 && suffixCovers);
+            if (whole || !covered) {
+              if (!alignedFirst) mark(Step(run, s[i]));
+              for (uint32_t head : heads_[s[i]]) mark(Step(run, head));
+            }
+            run = Step(run, s[i]);
+          }
+        }
+      }
+    });
+    if (!completed) return false;
+  }
+  OnAllCores(listed.size(), [&](size_t first, size_t last) {
+    for (size_t n = first; n < last; ++n)
+      if (redundant[listed[n]]) records.SetListed(listed[n], false);
+  });
+  return true;
+}
+
+PhraseTable::Statistics PhraseTable::PackedStatistics() const {
+  const PackedRecords& records = *packed_;
+  const size_t pieces = 64, count = records.size();
+  std::vector<Statistics> parts(pieces);
+  ParallelFor(pieces, [&](size_t piece) {
+    Statistics& st = parts[piece];
+    for (size_t k = count * piece / pieces; k < count * (piece + 1) / pieces; ++k) {
+      if (!records.Listed(k)) {
+        ++st.excluded;
+        continue;
+      }
+      ++st.included;
+      const int32_t frequency = records.Frequency(k);
+      st.occurrences += frequency;
+      st.maxFrequency = std::max(st.maxFrequency, frequency);
+      st.maxNumFiles = std::max(st.maxNumFiles, records.NumberOfFiles(k));
+      size_t length = 0, words = 0;
+      records.ForEachWord(k, [&](uint32_t id) {
+        length += words_[id].size();
+        ++words;
+      });
+      st.maxLength = std::max(st.maxLength, static_cast<int32_t>(length + words - 1));
+      st.maxWords = std::max(st.maxWords, static_cast<int32_t>(words));
+    }
+  }, count < (1u << 16) ? SIZE_MAX : 2);
+  Statistics st;
+  for (const Statistics& part : parts) {
+    st.included += part.included;
+    st.excluded += part.excluded;
+    st.occurrences += part.occurrences;
+    st.maxFrequency = std::max(st.maxFrequency, part.maxFrequency);
+    st.maxNumFiles = std::max(st.maxNumFiles, part.maxNumFiles);
+    st.maxLength = std::max(st.maxLength, part.maxLength);
+    st.maxWords = std::max(st.maxWords, part.maxWords);
+  }
+  return st;
+}
+
+int32_t PhraseTable::BuildPackedChain(bool byNumberOfFiles) {
+  // As BuildFrequencyChain, without the phrase texts: the chain's places
+  // read the packed records.
+  const PackedRecords& records = *packed_;
+  const size_t count = records.size();
+  FillLarge(rank_, count, 0);
+  FillLarge(next_, count, 0);
+  struct Entry {
+    int32_t position, frequency, files;
+  };
+  std::vector<Entry> entries;
+  for (size_t k = 0; k < count; ++k)
+    if (records.Listed(k))
+      entries.push_back({static_cast<int32_t>(k), records.Frequency(k), records.NumberOfFiles(k)});
+  ParallelSort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+    if (byNumberOfFiles && a.files != b.files) return a.files > b.files;
+    if (a.frequency != b.frequency) return a.frequency > b.frequency;
+    return a.position < b.position;
+  });
+  chainPositions_.resize(entries.size());
+  OnAllCores(entries.size(), [&](size_t first, size_t last) {
+    for (size_t k = first; k < last; ++k) {
+      size_t p = static_cast<size_t>(entries[k].position);
+      rank_[p] = static_cast<int32_t>(k + 1);
+      next_[p] = k + 1 < entries.size() ? entries[k + 1].position + 1 : 0;
+      chainPositions_[k] = static_cast<int32_t>(p + 1);
+    }
+  });
+  return entries.empty() ? 0 : entries[0].position + 1;
+}
+
+}  // namespace quenlark
