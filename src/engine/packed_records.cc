@@ -29,9 +29,10 @@ void PackedRecords::Add(std::span<const uint32_t> wordIds, int32_t frequency, st
   if (bytes_.empty() || bytes_.back().size() + scratch_.size() > kByteChunk) {
     bytes_.emplace_back();
     bytes_.back().reserve(std::max(kByteChunk, scratch_.size()));
+    chunkFirst_.push_back(size());
   }
   LargeArray<uint8_t>& chunk = bytes_.back();
-  start_.push_back((static_cast<uint64_t>(bytes_.size() - 1) << 32) | chunk.size());
+  start_.push_back(static_cast<uint32_t>(chunk.size()));
   chunk.insert(chunk.end(), scratch_.begin(), scratch_.end());
   frequency_.push_back(frequency);
   numFiles_.push_back(static_cast<uint16_t>(files.size()));

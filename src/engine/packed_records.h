@@ -10,6 +10,7 @@
 // are kept beside them unpacked.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -78,14 +79,16 @@ class PackedRecords {
       if (byte < 0x80) return value;
     }
   }
-  static constexpr size_t kByteChunk = size_t{64} << 20;
+  static constexpr size_t kByteChunk = size_t{1} << 20;
   const uint8_t* RecordBytes(size_t k) const {
-    const uint64_t start = start_[k];
-    return bytes_[start >> 32].data() + (start & 0xFFFFFFFFu);
+    const size_t chunk = static_cast<size_t>(std::upper_bound(chunkFirst_.begin(), chunkFirst_.end(), k) -
+                                             chunkFirst_.begin()) - 1;
+    return bytes_[chunk].data() + start_[k];
   }
-  // Where each record's bytes begin: the chunk in the high half, the offset
-  // in it in the low half. A record never spans two chunks.
-  ChunkedArray<uint64_t> start_;
+  // Where each record's bytes begin in its chunk of bytes; a record never
+  // spans two chunks, and chunkFirst_ holds each chunk's first record.
+  ChunkedArray<uint32_t> start_;
+  std::vector<size_t> chunkFirst_;
   ChunkedArray<int32_t> frequency_;
   ChunkedArray<uint16_t> numFiles_;
   ChunkedArray<uint8_t> listed_;

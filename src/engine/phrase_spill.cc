@@ -169,7 +169,10 @@ bool PhraseSpill::ReadBack(PhraseTable& table, int32_t minFrequency, const std::
         progress_.recordsMerged.store(mergedBefore_);
         // The runs are merged on all cores, a slice of their order on each.
         SlicedRunMerge merge;
-        if (!merge.Open(runs_, runBlocks_, threshold, kSlicesPerCore * (WorkerCount() + 1), &cancel,
+        uint64_t records = 0;
+        for (uint64_t r : runRecords_) records += r;
+        const size_t slices = std::max<size_t>(kSlicesPerCore * (WorkerCount() + 1), records / kRecordsPerSlice);
+        if (!merge.Open(runs_, runBlocks_, threshold, slices, &cancel,
                         &progress_.recordsMerged)) {
           error = merge.error();
           return false;

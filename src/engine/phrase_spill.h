@@ -84,6 +84,9 @@ class PhraseSpill {
   static constexpr size_t kMaxFanIn = 32;
   // Slices enough that a few slow ones leave no core idle for long.
   static constexpr size_t kSlicesPerCore = 8;
+  // ... and small enough that the slices merged ahead of the table hold a
+  // few megabytes each, whatever the size of the count.
+  static constexpr uint64_t kRecordsPerSlice = uint64_t{1} << 22;
   uint64_t mergedRuns_ = 0;
   int inUse_ = -1;  // the folder's locked file
   uint64_t memoryLimit_ = 0;

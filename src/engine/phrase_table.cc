@@ -119,6 +119,11 @@ int32_t PhraseTable::FrequencyRank(int32_t i) const {
 }
 int32_t PhraseTable::NextInChain(int32_t i) const {
   EnsureOrder();
+  if (packed_) {
+    // The place after the position's own.
+    const int32_t rank = ByPosition(rank_, i);
+    return rank > 0 && static_cast<size_t>(rank) < chainPositions_.size() ? chainPositions_[static_cast<size_t>(rank)] : 0;
+  }
   return ByPosition(next_, i);
 }
 int32_t PhraseTable::NumberOfFiles(int32_t i) const {

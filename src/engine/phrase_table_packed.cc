@@ -5,7 +5,9 @@
 // space at a time when a memory limit asks for it.
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <unordered_map>
 
 #include "engine/packed_records.h"
 #include "engine/phrase_table.h"
@@ -340,34 +342,55 @@ PhraseTable::Statistics PhraseTable::PackedStatistics() const {
 }
 
 int32_t PhraseTable::BuildPackedChain(bool byNumberOfFiles) {
-  // As BuildFrequencyChain, without the phrase texts: the chain's places
-  // read the packed records.
+  // As BuildFrequencyChain, without the phrase texts (the chain's places read
+  // the packed records) and without a sort: the listed records fall into
+  // classes of one frequency (and number of files), and each class takes its
+  // records in table order, which is how the chain breaks ties. The next in
+  // the chain is read from the places (NextInChain).
   const PackedRecords& records = *packed_;
   const size_t count = records.size();
-  FillLarge(rank_, count, 0);
-  FillLarge(next_, count, 0);
-  struct Entry {
-    int32_t position, frequency, files;
+  auto classOf = [&](size_t k) {
+    const uint64_t files = byNumberOfFiles ? static_cast<uint64_t>(records.NumberOfFiles(k)) : 0;
+    return (files << 32) | static_cast<uint32_t>(records.Frequency(k));
   };
-  std::vector<Entry> entries;
-  for (size_t k = 0; k < count; ++k)
-    if (records.Listed(k))
-      entries.push_back({static_cast<int32_t>(k), records.Frequency(k), records.NumberOfFiles(k)});
-  ParallelSort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
-    if (byNumberOfFiles && a.files != b.files) return a.files > b.files;
-    if (a.frequency != b.frequency) return a.frequency > b.frequency;
-    return a.position < b.position;
-  });
-  chainPositions_.resize(entries.size());
-  OnAllCores(entries.size(), [&](size_t first, size_t last) {
-    for (size_t k = first; k < last; ++k) {
-      size_t p = static_cast<size_t>(entries[k].position);
-      rank_[p] = static_cast<int32_t>(k + 1);
-      next_[p] = k + 1 < entries.size() ? entries[k + 1].position + 1 : 0;
-      chainPositions_[k] = static_cast<int32_t>(p + 1);
+  constexpr size_t kPieces = 64;
+  std::vector<std::unordered_map<uint64_t, uint32_t>> pieceCounts(kPieces);
+  ParallelFor(kPieces, [&](size_t piece) {
+    for (size_t k = count * piece / kPieces; k < count * (piece + 1) / kPieces; ++k)
+      if (records.Listed(k)) ++pieceCounts[piece][classOf(k)];
+  }, count < (1u << 16) ? SIZE_MAX : 2);
+  // The classes in chain order: more files first, then higher frequency.
+  std::unordered_map<uint64_t, uint32_t> classIndex;
+  for (const auto& counts : pieceCounts)
+    for (const auto& entry : counts) classIndex.emplace(entry.first, 0);
+  std::vector<uint64_t> classes;
+  classes.reserve(classIndex.size());
+  for (const auto& entry : classIndex) classes.push_back(entry.first);
+  std::sort(classes.begin(), classes.end(), std::greater<>());
+  for (size_t c = 0; c < classes.size(); ++c) classIndex[classes[c]] = static_cast<uint32_t>(c);
+  // Where each piece's records of each class begin.
+  std::vector<size_t> next(classes.size() * kPieces, 0);
+  size_t place = 0;
+  for (size_t c = 0; c < classes.size(); ++c)
+    for (size_t piece = 0; piece < kPieces; ++piece) {
+      next[piece * classes.size() + c] = place;
+      auto found = pieceCounts[piece].find(classes[c]);
+      if (found != pieceCounts[piece].end()) place += found->second;
     }
-  });
-  return entries.empty() ? 0 : entries[0].position + 1;
+  std::vector<std::unordered_map<uint64_t, uint32_t>>().swap(pieceCounts);
+  FillLarge(rank_, count, 0);
+  next_.clear();
+  chainPositions_.assign(place, 0);
+  ParallelFor(kPieces, [&](size_t piece) {
+    size_t* mine = next.data() + piece * classes.size();
+    for (size_t k = count * piece / kPieces; k < count * (piece + 1) / kPieces; ++k) {
+      if (!records.Listed(k)) continue;
+      const size_t at = mine[classIndex.find(classOf(k))->second]++;
+      chainPositions_[at] = static_cast<int32_t>(k + 1);
+      rank_[k] = static_cast<int32_t>(at + 1);
+    }
+  }, count < (1u << 16) ? SIZE_MAX : 2);
+  return chainPositions_.empty() ? 0 : chainPositions_[0];
 }
 
 }  // namespace quenlark

@@ -6,6 +6,7 @@
 
 #include <random>
 
+#include "engine/packed_records.h"
 #include "engine/phrase_table.h"
 
 namespace quenlark {
@@ -110,6 +111,11 @@ TEST_P(PackedRecordsTest, CompleteAsTheTrieOfTheSameCount) {
     ASSERT_EQ(packed.Files(j), whole.Files(i)) << U8(phraseA);
     ASSERT_EQ(packed.FrequencyRank(j), place + 1);
     ASSERT_EQ(packed.Phrase(j), phraseA);
+    const int32_t nextA = whole.NextInChain(i), nextB = packed.NextInChain(j);
+    ASSERT_EQ(nextB == 0, nextA == 0) << "place " << place;
+    if (nextA > 0) {
+      ASSERT_EQ(packed.Phrase(nextB), whole.Phrase(nextA));
+    }
   }
   EXPECT_EQ(packed.ChainPosition(a.included), 0);
 }
@@ -125,6 +131,43 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"NestedPartsManyParts", 900000, 60, 6, 2, true, false, 1},
                     Case{"AnyPartsManyParts", 900000, 60, 6, 2, false, true, 1}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+TEST(PackedRecords, RecordsReadBackAsAddedAcrossChunksOfBytes) {
+  // Enough records for several chunks of bytes and of figures, with ids and
+  // file numbers of every varint length.
+  PackedRecords records;
+  std::mt19937 random(7);
+  struct Added {
+    std::vector<uint32_t> words;
+    int32_t frequency;
+    std::vector<FileCount> files;
+  };
+  std::vector<Added> added;
+  for (size_t k = 0; k < 1'200'000; ++k) {
+    Added a;
+    for (uint32_t n = 1 + random() % 8; n > 0; --n) a.words.push_back(random() >> (random() % 32));
+    int32_t file = 0;
+    for (uint32_t n = random() % 3; n > 0; --n) {
+      file += 1 + static_cast<int32_t>(random() % 20000);
+      a.files.push_back({file, 1 + static_cast<int32_t>(random() % PhraseTable::kMaxPerFileCount)});
+    }
+    a.frequency = 1 + static_cast<int32_t>(random() % 1000000);
+    records.Add(a.words, a.frequency, a.files);
+    added.push_back(std::move(a));
+  }
+  ASSERT_EQ(records.size(), added.size());
+  std::vector<uint32_t> words;
+  std::vector<FileCount> files;
+  for (size_t k = 0; k < added.size(); ++k) {
+    records.WordsInto(k, words);
+    records.FilesInto(k, files);
+    ASSERT_EQ(words, added[k].words) << k;
+    ASSERT_EQ(files, added[k].files) << k;
+    ASSERT_EQ(records.Frequency(k), added[k].frequency);
+    ASSERT_EQ(records.NumberOfFiles(k), static_cast<int32_t>(added[k].files.size()));
+    ASSERT_EQ(records.NumberOfWords(k), added[k].words.size());
+  }
+}
 
 TEST(PackedRecords, AWordOutsideTheTableOrFiguresOutOfRangeAreRefused) {
   PhraseTable table;
