@@ -131,12 +131,14 @@ bool PhraseTable::ExcludeRedundantPacked(const std::function<bool()>& yieldAndTe
   // s[j] and whose last may be a word's head of s[i].
   PackedRecords& records = *packed_;
   const size_t count = records.size();
-  std::vector<uint32_t> listed;
-  for (size_t k = 0; k < count; ++k)
-    if (records.Listed(k)) listed.push_back(static_cast<uint32_t>(k));
+  // The listed records are visited by position (a list of them would take
+  // as much room as a part's index).
+  size_t listedCount = 0;
   bool anySingleWord = false;
   std::vector<uint8_t> wanted(words_.size(), 0);
-  for (uint32_t k : listed) {
+  for (size_t k = 0; k < count; ++k) {
+    if (!records.Listed(k)) continue;
+    ++listedCount;
     size_t words = 0;
     records.ForEachWord(k, [&](uint32_t id) {
       wanted[id] = 1;
@@ -157,9 +159,9 @@ bool PhraseTable::ExcludeRedundantPacked(const std::function<bool()>& yieldAndTe
   // its two immediate parts (held, as they reach the threshold).
   const bool nested = partsNested_ && !anySingleWord;
 
-  // The index of a part of the hash space takes about a quarter of a memory
-  // limit, but at least kLeastIndexBytes: a tiny limit makes a few more
-  // parts, not thousands.
+  // The index of a part of the hash space takes about an eighth of a memory
+  // limit (the records take more), but at least kLeastIndexBytes: a tiny
+  // limit makes a few more parts, not thousands.
   constexpr size_t kLeastIndexBytes = size_t{4} << 20, kMostParts = 64;
   auto runHash = [&](uint32_t k) {
     RunHash h;
@@ -168,16 +170,17 @@ bool PhraseTable::ExcludeRedundantPacked(const std::function<bool()>& yieldAndTe
   };
   size_t parts = 1;
   if (completionMemory_ > 0) {
-    const size_t budget = std::max<size_t>(completionMemory_ / 4, kLeastIndexBytes);
-    while (parts < kMostParts && ListedIndex::BytesFor(listed.size() / parts + listed.size() / (parts * 16)) > budget)
+    const size_t budget = std::max<size_t>(completionMemory_ / 8, kLeastIndexBytes);
+    while (parts < kMostParts && ListedIndex::BytesFor(listedCount / parts + listedCount / (parts * 16)) > budget)
       ++parts;
   }
   // A part is a range of the first half's top 32 bits.
   auto partOf = [parts](uint64_t a) { return static_cast<size_t>(((a >> 32) * parts) >> 32); };
   std::vector<std::atomic<size_t>> partSize(parts);
-  OnAllCores(listed.size(), [&](size_t first, size_t last) {
+  OnAllCores(count, [&](size_t first, size_t last) {
     std::vector<size_t> mine(parts, 0);
-    for (size_t n = first; n < last; ++n) ++mine[partOf(FirstHalf(runHash(listed[n])))];
+    for (size_t k = first; k < last; ++k)
+      if (records.Listed(k)) ++mine[partOf(FirstHalf(runHash(static_cast<uint32_t>(k))))];
     for (size_t part = 0; part < parts; ++part) partSize[part].fetch_add(mine[part], std::memory_order_relaxed);
   });
 
@@ -185,29 +188,37 @@ bool PhraseTable::ExcludeRedundantPacked(const std::function<bool()>& yieldAndTe
   // with `mark(hash)` marking the phrase of that hash (if it lies in the
   // part) when it is listed with self's frequency; `found(hash)` gives its
   // position or kNone.
-  std::vector<uint8_t> redundant(count, 0);
+  // Notes by position, set from any thread: redundant, and (for nested
+  // parts) which immediate parts are held with another frequency.
+  constexpr uint8_t kRedundant = 1, kParentOther = 2, kSuffixOther = 4;
+  std::vector<uint8_t> notes(count, 0);
+  auto note = [&](uint32_t k, uint8_t what) {
+    std::atomic_ref<uint8_t>(notes[k]).fetch_or(what, std::memory_order_relaxed);
+  };
   std::unique_ptr<ListedIndex> kept;
   auto everyPart = [&](auto visit) {
     for (size_t part = 0; part < parts; ++part) {
       if (!kept || parts > 1) {
         kept.reset();
         kept = std::make_unique<ListedIndex>(partSize[part].load());
-        OnAllCores(listed.size(), [&](size_t first, size_t last) {
-          for (size_t n = first; n < last; ++n) {
-            const RunHash h = runHash(listed[n]);
-            if (partOf(FirstHalf(h)) == part) kept->Insert(FirstHalf(h), static_cast<uint32_t>(h.b), listed[n]);
+        OnAllCores(count, [&](size_t first, size_t last) {
+          for (size_t k = first; k < last; ++k) {
+            if (!records.Listed(k)) continue;
+            const RunHash h = runHash(static_cast<uint32_t>(k));
+            if (partOf(FirstHalf(h)) == part) kept->Insert(FirstHalf(h), static_cast<uint32_t>(h.b), static_cast<uint32_t>(k));
           }
         });
       }
       const ListedIndex& index = *kept;
       constexpr size_t kBatch = 65536;
-      for (size_t from = 0; from < listed.size(); from += kBatch) {
+      for (size_t from = 0; from < count; from += kBatch) {
         if (yieldAndTestStop && yieldAndTestStop()) return false;
-        const size_t to = std::min(listed.size(), from + kBatch);
+        const size_t to = std::min(count, from + kBatch);
         ParallelRanges(to - from, 128, 512, [&](size_t first, size_t last) {
           std::vector<uint32_t> s;
-          for (size_t n = from + first; n < from + last; ++n) {
-            const uint32_t self = listed[n];
+          for (size_t k = from + first; k < from + last; ++k) {
+            if (!records.Listed(k)) continue;
+            const uint32_t self = static_cast<uint32_t>(k);
             const int32_t frequency = records.Frequency(self);
             auto found = [&](const RunHash& h) {
               const uint64_t a = FirstHalf(h);
@@ -216,7 +227,7 @@ bool PhraseTable::ExcludeRedundantPacked(const std::function<bool()>& yieldAndTe
             auto mark = [&](const RunHash& h) {
               const uint32_t p = found(h);
               if (p == ListedIndex::kNone || p == self || records.Frequency(p) != frequency) return;
-              std::atomic_ref<uint8_t>(redundant[p]).store(1, std::memory_order_relaxed);
+              note(p, kRedundant);
             };
             records.WordsInto(self, s);
             visit(self, s, found, mark);
@@ -252,8 +263,6 @@ bool PhraseTable::ExcludeRedundantPacked(const std::function<bool()>& yieldAndTe
     // First the two immediate parts of each phrase: marked when they have
     // its frequency, and noted as held with another one (a part not held
     // is not counted: shorter than the shortest phrase).
-    constexpr uint8_t kParentOther = 1, kSuffixOther = 2;
-    std::vector<uint8_t> partsOther(count, 0);
     bool completed = everyPart([&](uint32_t self, const std::vector<uint32_t>& s, auto& found, auto& mark) {
       RunHash parent, suffix;
       for (size_t k = 0; k + 1 < s.size(); ++k) parent = Step(parent, s[k]);
@@ -265,7 +274,7 @@ bool PhraseTable::ExcludeRedundantPacked(const std::function<bool()>& yieldAndTe
         const uint32_t p = found(h);
         if (p == ListedIndex::kNone) continue;
         if (records.Frequency(p) == frequency) mark(h);
-        else partsOther[self] |= other;
+        else note(self, other);
       }
     });
     if (!completed) return false;
@@ -273,8 +282,9 @@ bool PhraseTable::ExcludeRedundantPacked(const std::function<bool()>& yieldAndTe
     // words of s that covers it; runs inside a part of the same frequency
     // are left to that part.
     completed = everyPart([&](uint32_t self, const std::vector<uint32_t>& s, auto&, auto& mark) {
-      const bool parentCovers = !(partsOther[self] & kParentOther);
-      const bool suffixCovers = !(partsOther[self] & kSuffixOther);
+      const uint8_t mine = std::atomic_ref<uint8_t>(notes[self]).load(std::memory_order_relaxed);
+      const bool parentCovers = !(mine & kParentOther);
+      const bool suffixCovers = !(mine & kSuffixOther);
       const size_t m = s.size();
       for (size_t j = 0; j + 1 < m; ++j) {
         if (j > 0 && suffixCovers) break;
@@ -296,9 +306,9 @@ bool PhraseTable::ExcludeRedundantPacked(const std::function<bool()>& yieldAndTe
     });
     if (!completed) return false;
   }
-  OnAllCores(listed.size(), [&](size_t first, size_t last) {
-    for (size_t n = first; n < last; ++n)
-      if (redundant[listed[n]]) records.SetListed(listed[n], false);
+  OnAllCores(count, [&](size_t first, size_t last) {
+    for (size_t k = first; k < last; ++k)
+      if (notes[k] & kRedundant) records.SetListed(k, false);
   });
   return true;
 }
