@@ -133,31 +133,39 @@ bool PhraseTable::ExcludeRedundantPacked(const std::function<bool()>& yieldAndTe
   const size_t count = records.size();
   // The listed records are visited by position (a list of them would take
   // as much room as a part's index).
-  size_t listedCount = 0;
-  bool anySingleWord = false;
+  std::atomic<size_t> listedCount{0};
+  std::atomic<bool> anySingleWord{false};
   std::vector<uint8_t> wanted(words_.size(), 0);
-  for (size_t k = 0; k < count; ++k) {
-    if (!records.Listed(k)) continue;
-    ++listedCount;
-    size_t words = 0;
-    records.ForEachWord(k, [&](uint32_t id) {
-      wanted[id] = 1;
-      ++words;
-    });
-    if (words == 1) anySingleWord = true;
-  }
+  OnAllCores(count, [&](size_t first, size_t last) {
+    size_t listedHere = 0;
+    for (size_t k = first; k < last; ++k) {
+      if (!records.Listed(k)) continue;
+      ++listedHere;
+      size_t words = 0;
+      // A word noted already is only read, so that common words' bytes are
+      // not fought over.
+      records.ForEachWord(k, [&](uint32_t id) {
+        std::atomic_ref<uint8_t> noted(wanted[id]);
+        if (!noted.load(std::memory_order_relaxed)) noted.store(1, std::memory_order_relaxed);
+        ++words;
+      });
+      if (words == 1) anySingleWord.store(true, std::memory_order_relaxed);
+    }
+    listedCount.fetch_add(listedHere, std::memory_order_relaxed);
+  });
   std::vector<uint32_t> todo;
   for (uint32_t w = 0; w < wanted.size(); ++w)
     if (wanted[w]) todo.push_back(w);
   PrepareWords(todo);
-  if (anySingleWord)
+  const bool singleWords = anySingleWord.load();
+  if (singleWords)
     ParallelRanges(todo.size(), 64, 4096, [&](size_t first, size_t last) {
       for (size_t k = first; k < last; ++k) PrepareInner(todo[k]);
     });
   // Every part of a phrase counted at least as often as the phrase: as in
   // MarkInsideNested, the runs of whole words inside s are reached through
   // its two immediate parts (held, as they reach the threshold).
-  const bool nested = partsNested_ && !anySingleWord;
+  const bool nested = partsNested_ && !singleWords;
 
   // The index of a part of the hash space takes about an eighth of a memory
   // limit (the records take more), but at least kLeastIndexBytes: a tiny
@@ -171,7 +179,8 @@ bool PhraseTable::ExcludeRedundantPacked(const std::function<bool()>& yieldAndTe
   size_t parts = 1;
   if (completionMemory_ > 0) {
     const size_t budget = std::max<size_t>(completionMemory_ / 8, kLeastIndexBytes);
-    while (parts < kMostParts && ListedIndex::BytesFor(listedCount / parts + listedCount / (parts * 16)) > budget)
+    const size_t listed = listedCount.load();
+    while (parts < kMostParts && ListedIndex::BytesFor(listed / parts + listed / (parts * 16)) > budget)
       ++parts;
   }
   // A part is a range of the first half's top 32 bits.
@@ -184,10 +193,6 @@ bool PhraseTable::ExcludeRedundantPacked(const std::function<bool()>& yieldAndTe
     for (size_t part = 0; part < parts; ++part) partSize[part].fetch_add(mine[part], std::memory_order_relaxed);
   });
 
-  // Runs `visit(self, s, mark)` for every listed phrase, once for each part,
-  // with `mark(hash)` marking the phrase of that hash (if it lies in the
-  // part) when it is listed with self's frequency; `found(hash)` gives its
-  // position or kNone.
   // Notes by position, set from any thread: redundant, and (for nested
   // parts) which immediate parts are held with another frequency.
   constexpr uint8_t kRedundant = 1, kParentOther = 2, kSuffixOther = 4;
@@ -195,6 +200,10 @@ bool PhraseTable::ExcludeRedundantPacked(const std::function<bool()>& yieldAndTe
   auto note = [&](uint32_t k, uint8_t what) {
     std::atomic_ref<uint8_t>(notes[k]).fetch_or(what, std::memory_order_relaxed);
   };
+  // Runs `visit(self, s, found, mark)` for every listed phrase, once for
+  // each part: `found(hash)` gives the position of the phrase of that hash
+  // when it lies in the part (or kNone), `mark(hash)` marks it when it is
+  // listed with self's frequency.
   std::unique_ptr<ListedIndex> kept;
   auto everyPart = [&](auto visit) {
     for (size_t part = 0; part < parts; ++part) {
@@ -210,7 +219,7 @@ bool PhraseTable::ExcludeRedundantPacked(const std::function<bool()>& yieldAndTe
         });
       }
       const ListedIndex& index = *kept;
-      constexpr size_t kBatch = 65536;
+      constexpr size_t kBatch = size_t{1} << 18;
       for (size_t from = 0; from < count; from += kBatch) {
         if (yieldAndTestStop && yieldAndTestStop()) return false;
         const size_t to = std::min(count, from + kBatch);
@@ -242,7 +251,7 @@ bool PhraseTable::ExcludeRedundantPacked(const std::function<bool()>& yieldAndTe
     const bool completed = everyPart([&](uint32_t, const std::vector<uint32_t>& s, auto&, auto& mark) {
       const size_t m = s.size();
       for (size_t j = 0; j < m; ++j) {
-        if (anySingleWord) {
+        if (singleWords) {
           for (uint32_t w : inner_[s[j]]) mark(Step(RunHash{}, w));
           if (m > 1) mark(Step(RunHash{}, s[j]));
         }
