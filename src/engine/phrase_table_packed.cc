@@ -167,9 +167,11 @@ bool PhraseTable::ExcludeRedundantPacked(const std::function<bool()>& yieldAndTe
   // its two immediate parts (held, as they reach the threshold).
   const bool nested = partsNested_ && !singleWords;
 
-  // The index of a part of the hash space takes about an eighth of a memory
-  // limit (the records take more), but at least kLeastIndexBytes: a tiny
-  // limit makes a few more parts, not thousands.
+  // The index of a part of the hash space takes at most half of what the
+  // records and the notes leave of a memory limit (the rest is kept for
+  // the chain and the listing), but at least kLeastIndexBytes: a tiny limit
+  // makes a few more parts, not thousands. Each part looks inside every
+  // phrase again, so the fewer the better.
   constexpr size_t kLeastIndexBytes = size_t{4} << 20, kMostParts = 64;
   auto runHash = [&](uint32_t k) {
     RunHash h;
@@ -178,7 +180,8 @@ bool PhraseTable::ExcludeRedundantPacked(const std::function<bool()>& yieldAndTe
   };
   size_t parts = 1;
   if (completionMemory_ > 0) {
-    const size_t budget = std::max<size_t>(completionMemory_ / 8, kLeastIndexBytes);
+    const size_t used = ApproximateBytes() + count;
+    const size_t budget = std::max<size_t>(completionMemory_ > used ? (completionMemory_ - used) / 2 : 0, kLeastIndexBytes);
     const size_t listed = listedCount.load();
     while (parts < kMostParts && ListedIndex::BytesFor(listed / parts + listed / (parts * 16)) > budget)
       ++parts;
