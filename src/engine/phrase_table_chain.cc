@@ -91,37 +91,20 @@ void PhraseTable::WriteChainTexts(const std::vector<uint32_t>& chainNodes) {
 PhraseTable::Statistics PhraseTable::ComputePhraseStatistics() const {
   Settle();
   if (packed_) return PackedStatistics();
-  const size_t pieces = 64;
-  std::vector<Statistics> parts(pieces);
-  const size_t count = recordNodes_.size();
-  ParallelFor(pieces, [&](size_t piece) {
-    Statistics& st = parts[piece];
-    for (size_t k = count * piece / pieces; k < count * (piece + 1) / pieces; ++k) {
-      uint32_t v = recordNodes_[k];
-      const Node& n = nodes_[v];
-      if (!n.listed) {
-        ++st.excluded;
-        continue;
-      }
-      ++st.included;
-      st.occurrences += n.frequency;
-      st.maxFrequency = std::max(st.maxFrequency, n.frequency);
-      st.maxNumFiles = std::max<int32_t>(st.maxNumFiles, n.numFiles);
-      st.maxLength = std::max(st.maxLength, static_cast<int32_t>(LengthOf(v)));
-      st.maxWords = std::max(st.maxWords, static_cast<int32_t>(n.words));
+  return GatherStatistics(recordNodes_.size(), [&](size_t k, Statistics& st) {
+    uint32_t v = recordNodes_[k];
+    const Node& n = nodes_[v];
+    if (!n.listed) {
+      ++st.excluded;
+      return;
     }
-  }, count < (1u << 16) ? SIZE_MAX : 2);
-  Statistics st;
-  for (const Statistics& part : parts) {
-    st.included += part.included;
-    st.excluded += part.excluded;
-    st.occurrences += part.occurrences;
-    st.maxFrequency = std::max(st.maxFrequency, part.maxFrequency);
-    st.maxNumFiles = std::max(st.maxNumFiles, part.maxNumFiles);
-    st.maxLength = std::max(st.maxLength, part.maxLength);
-    st.maxWords = std::max(st.maxWords, part.maxWords);
-  }
-  return st;
+    ++st.included;
+    st.occurrences += n.frequency;
+    st.maxFrequency = std::max(st.maxFrequency, n.frequency);
+    st.maxNumFiles = std::max<int32_t>(st.maxNumFiles, n.numFiles);
+    st.maxLength = std::max(st.maxLength, static_cast<int32_t>(LengthOf(v)));
+    st.maxWords = std::max(st.maxWords, static_cast<int32_t>(n.words));
+  });
 }
 
 int32_t PhraseTable::BuildFrequencyChain(bool byNumberOfFiles) {

@@ -9,6 +9,7 @@
 
 #include "base/text.h"
 #include "engine/parallel_for.h"
+#include "engine/phrase_table.h"
 
 namespace quenlark {
 
@@ -16,6 +17,29 @@ namespace quenlark {
 template <typename Range>
 void OnAllCores(size_t count, Range range) {
   ParallelRanges(count, 64, size_t{1} << 16, range);
+}
+
+// The figures of records 0 to count - 1, gathered on all cores: `add(k, st)`
+// adds record k's to st.
+template <typename Add>
+PhraseTable::Statistics GatherStatistics(size_t count, Add add) {
+  using Statistics = PhraseTable::Statistics;
+  const size_t pieces = 64;
+  std::vector<Statistics> parts(pieces);
+  ParallelFor(pieces, [&](size_t piece) {
+    for (size_t k = count * piece / pieces; k < count * (piece + 1) / pieces; ++k) add(k, parts[piece]);
+  }, count < (1u << 16) ? SIZE_MAX : 2);
+  Statistics st;
+  for (const Statistics& part : parts) {
+    st.included += part.included;
+    st.excluded += part.excluded;
+    st.occurrences += part.occurrences;
+    st.maxFrequency = std::max(st.maxFrequency, part.maxFrequency);
+    st.maxNumFiles = std::max(st.maxNumFiles, part.maxNumFiles);
+    st.maxLength = std::max(st.maxLength, part.maxLength);
+    st.maxWords = std::max(st.maxWords, part.maxWords);
+  }
+  return st;
 }
 
 inline uint64_t ChildKey(uint32_t parent, uint32_t word) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "engine/hash_mix.h"
 #include "engine/packed_records.h"
 #include "engine/phrase_table.h"
 #include "engine/phrase_table_internal.h"
@@ -24,15 +25,6 @@ struct RunHash {
   uint64_t b = 0xC2B2AE3D27D4EB4Fu;
 };
 
-inline uint64_t Murmur64(uint64_t x) {
-  x ^= x >> 33;
-  x *= 0xFF51AFD7ED558CCDu;
-  x ^= x >> 33;
-  x *= 0xC4CEB9FE1A85EC53u;
-  x ^= x >> 33;
-  return x;
-}
-
 inline uint64_t SplitMix64(uint64_t x) {
   x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9u;
   x = (x ^ (x >> 27)) * 0x94D049BB133111EBu;
@@ -40,7 +32,7 @@ inline uint64_t SplitMix64(uint64_t x) {
 }
 
 inline RunHash Step(RunHash h, uint32_t wordId) {
-  h.a = Murmur64(h.a ^ (wordId + 0x632BE59BD9B4E019u));
+  h.a = MixBits(h.a ^ (wordId + 0x632BE59BD9B4E019u));
   h.b = SplitMix64(h.b + wordId * 0x9FB21C651E98DF25u + 1);
   return h;
 }
@@ -327,40 +319,24 @@ bool PhraseTable::ExcludeRedundantPacked(const std::function<bool()>& yieldAndTe
 
 PhraseTable::Statistics PhraseTable::PackedStatistics() const {
   const PackedRecords& records = *packed_;
-  const size_t pieces = 64, count = records.size();
-  std::vector<Statistics> parts(pieces);
-  ParallelFor(pieces, [&](size_t piece) {
-    Statistics& st = parts[piece];
-    for (size_t k = count * piece / pieces; k < count * (piece + 1) / pieces; ++k) {
-      if (!records.Listed(k)) {
-        ++st.excluded;
-        continue;
-      }
-      ++st.included;
-      const int32_t frequency = records.Frequency(k);
-      st.occurrences += frequency;
-      st.maxFrequency = std::max(st.maxFrequency, frequency);
-      st.maxNumFiles = std::max(st.maxNumFiles, records.NumberOfFiles(k));
-      size_t length = 0, words = 0;
-      records.ForEachWord(k, [&](uint32_t id) {
-        length += words_[id].size();
-        ++words;
-      });
-      st.maxLength = std::max(st.maxLength, static_cast<int32_t>(length + words - 1));
-      st.maxWords = std::max(st.maxWords, static_cast<int32_t>(words));
+  return GatherStatistics(records.size(), [&](size_t k, Statistics& st) {
+    if (!records.Listed(k)) {
+      ++st.excluded;
+      return;
     }
-  }, count < (1u << 16) ? SIZE_MAX : 2);
-  Statistics st;
-  for (const Statistics& part : parts) {
-    st.included += part.included;
-    st.excluded += part.excluded;
-    st.occurrences += part.occurrences;
-    st.maxFrequency = std::max(st.maxFrequency, part.maxFrequency);
-    st.maxNumFiles = std::max(st.maxNumFiles, part.maxNumFiles);
-    st.maxLength = std::max(st.maxLength, part.maxLength);
-    st.maxWords = std::max(st.maxWords, part.maxWords);
-  }
-  return st;
+    ++st.included;
+    const int32_t frequency = records.Frequency(k);
+    st.occurrences += frequency;
+    st.maxFrequency = std::max(st.maxFrequency, frequency);
+    st.maxNumFiles = std::max(st.maxNumFiles, records.NumberOfFiles(k));
+    size_t length = 0, words = 0;
+    records.ForEachWord(k, [&](uint32_t id) {
+      length += words_[id].size();
+      ++words;
+    });
+    st.maxLength = std::max(st.maxLength, static_cast<int32_t>(length + words - 1));
+    st.maxWords = std::max(st.maxWords, static_cast<int32_t>(words));
+  });
 }
 
 int32_t PhraseTable::BuildPackedChain(bool byNumberOfFiles) {
