@@ -133,12 +133,8 @@ int32_t PhraseTable::NumberOfFiles(int32_t i) const {
 }
 int32_t PhraseTable::PhraseLength(int32_t i) const {
   if (packed_) {
-    size_t length = 0, words = 0;
-    packed_->ForEachWord(static_cast<size_t>(i - 1), [&](uint32_t id) {
-      length += words_[id].size();
-      ++words;
-    });
-    return static_cast<int32_t>(length + words - 1);
+    size_t words = 0;
+    return static_cast<int32_t>(PackedRecordLength(static_cast<size_t>(i - 1), words));
   }
   return static_cast<int32_t>(LengthOf(NodeAt(i)));
 }

@@ -457,8 +457,10 @@ class PhraseTable {
   std::unique_ptr<PackedRecords> packed_;
   uint64_t completionMemory_ = 0;
   size_t PackedCount() const;
-  // The phrase of packed record k (position k + 1).
+  // The phrase of packed record k (position k + 1), and its length in
+  // characters with its number of words.
   void PackedPhraseInto(size_t k, Text& out) const;
+  size_t PackedRecordLength(size_t k, size_t& words) const;
   bool ExcludeRedundantPacked(const std::function<bool()>& yieldAndTestStop);
   Statistics PackedStatistics() const;
   int32_t BuildPackedChain(bool byNumberOfFiles);

@@ -106,6 +106,16 @@ bool PhraseTable::AddPackedRecord(std::span<const uint32_t> wordIds, int32_t fre
   return true;
 }
 
+size_t PhraseTable::PackedRecordLength(size_t k, size_t& words) const {
+  size_t length = 0;
+  words = 0;
+  packed_->ForEachWord(k, [&](uint32_t id) {
+    length += words_[id].size();
+    ++words;
+  });
+  return length + words - 1;
+}
+
 void PhraseTable::PackedPhraseInto(size_t k, Text& out) const {
   out.clear();
   packed_->ForEachWord(k, [&](uint32_t id) {
@@ -329,12 +339,8 @@ PhraseTable::Statistics PhraseTable::PackedStatistics() const {
     st.occurrences += frequency;
     st.maxFrequency = std::max(st.maxFrequency, frequency);
     st.maxNumFiles = std::max(st.maxNumFiles, records.NumberOfFiles(k));
-    size_t length = 0, words = 0;
-    records.ForEachWord(k, [&](uint32_t id) {
-      length += words_[id].size();
-      ++words;
-    });
-    st.maxLength = std::max(st.maxLength, static_cast<int32_t>(length + words - 1));
+    size_t words = 0;
+    st.maxLength = std::max(st.maxLength, static_cast<int32_t>(PackedRecordLength(k, words)));
     st.maxWords = std::max(st.maxWords, static_cast<int32_t>(words));
   });
 }

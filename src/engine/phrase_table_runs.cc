@@ -258,11 +258,12 @@ class TriePaths {
 };
 
 // Reads records from a run or a merge of runs into the table, those below
-// `minFrequency` only counted; `packed`: as packed records, which the table
-// must have been started for.
+// `minFrequency` only counted; as packed records when the table was started
+// for them.
 template <typename Records>
 bool ReadRecords(Records& source, PhraseTable& table, std::span<const int32_t> fileNumbers,
-                 int32_t minFrequency, HeldRecords& figures, RunFileError& error, bool packed = false) {
+                 int32_t minFrequency, HeldRecords& figures, RunFileError& error) {
+  const bool packed = table.HoldsPackedRecords();
   std::vector<uint32_t> toTable(source.words().size());
   for (size_t w = 0; w < toTable.size(); ++w) toTable[w] = table.WordId(source.words()[w]);
   // Records of one sort key come one after another in a run's order, so two
@@ -293,23 +294,18 @@ bool ReadRecords(Records& source, PhraseTable& table, std::span<const int32_t> f
       error = RunFileError{0, FileNumberNotCovered()};
       return false;
     }
-    if (packed) {
-      if (!table.AddPackedRecord(ids, record.frequency, record.files)) {
-        error = RunFileError{0, T("A phrase of the partial count cannot be added to the table.")};
-        return false;
-      }
-      ++figures.held;
-      continue;
-    }
-    paths.Begin(ids);
-    if (!table.AddCountedNode(paths.NodeOf(table, ids, 0), record.frequency, record.files)) {
+    if (!packed) paths.Begin(ids);
+    const bool added = packed ? table.AddPackedRecord(ids, record.frequency, record.files)
+                              : table.AddCountedNode(paths.NodeOf(table, ids, 0), record.frequency, record.files);
+    if (!added) {
       error = RunFileError{0, T("A phrase of the partial count cannot be added to the table.")};
       return false;
     }
     ++figures.held;
     // The subphrase passes read the node of every phrase without its first
-    // words, as a count's table holds them; a table of only some of the
+    // words, as a count's table holds them; a trie of only some of the
     // records must make them.
+    if (packed) continue;
     if (minFrequency > 1)
       for (size_t from = 1; from < ids.size(); ++from) paths.NodeOf(table, ids, from);
     paths.Done(ids);
@@ -341,7 +337,7 @@ bool ReadRecordsIntoTable(PhraseRunMerge& merge, PhraseTable& table, std::span<c
 
 bool ReadRecordsIntoTable(SlicedRunMerge& merge, PhraseTable& table, int32_t minFrequency, HeldRecords& figures,
                           RunFileError& error) {
-  const bool read = ReadRecords(merge, table, {}, minFrequency, figures, error, table.HoldsPackedRecords());
+  const bool read = ReadRecords(merge, table, {}, minFrequency, figures, error);
   figures.read += merge.recordsNotHeld();
   figures.cancelled = merge.cancelled();
   return read && !merge.cancelled();
