@@ -89,7 +89,7 @@ bool CountEngine::GatherSpilledPhrases() {
   bool read = false;
   if (written) {
     SetPhase(Phase::kMerging);
-    table.SetCompletionMemory(spill.memoryLimit());
+    table.SetCompletionMemory(spill.memoryLimit(), spill.folder());
     std::atomic<bool> cancel{false};
     RunWhileYielding(
         [&] { read = spill.ReadBack(table, settings.intMFPThresholdFrequency, cancel, recordsNotHeld_); },

@@ -1,5 +1,7 @@
 #include "engine/packed_records.h"
 
+#include <algorithm>
+
 namespace quenlark {
 namespace {
 
@@ -12,6 +14,16 @@ void PutVarint(std::vector<uint8_t>& out, uint32_t value) {
 }
 
 }  // namespace
+
+PackedRecords::PackedRecords(std::unique_ptr<MappedStore> store)
+    : store_(std::move(store)),
+      start_(store_.get()),
+      frequency_(store_.get()),
+      numFiles_(store_.get()),
+      listed_(store_.get()),
+      rank_(store_.get()),
+      chain_(store_.get()),
+      fraction_(store_.get()) {}
 
 void PackedRecords::Add(std::span<const uint32_t> wordIds, int32_t frequency, std::span<const FileCount> files) {
   // Words, then the file entries: each file number as the step from the
@@ -26,14 +38,20 @@ void PackedRecords::Add(std::span<const uint32_t> wordIds, int32_t frequency, st
     PutVarint(scratch_, static_cast<uint32_t>(f.count));
     previous = f.fileNumber;
   }
-  if (bytes_.empty() || bytes_.back().size() + scratch_.size() > kByteChunk) {
-    bytes_.emplace_back();
-    bytes_.back().reserve(std::max(kByteChunk, scratch_.size()));
+  if (bytes_.empty() || bytes_.back().used + scratch_.size() > bytes_.back().capacity) {
+    const size_t capacity = std::max(kByteChunk, scratch_.size());
+    void* mapped = store_ ? store_->Map(capacity) : nullptr;
+    if (!mapped) {
+      ownedBytes_.emplace_back(capacity);
+      mapped = ownedBytes_.back().data();
+    }
+    bytes_.push_back({static_cast<uint8_t*>(mapped), capacity, 0});
     chunkFirst_.push_back(size());
   }
-  LargeArray<uint8_t>& chunk = bytes_.back();
-  start_.push_back(static_cast<uint32_t>(chunk.size()));
-  chunk.insert(chunk.end(), scratch_.begin(), scratch_.end());
+  ByteChunk& chunk = bytes_.back();
+  start_.push_back(static_cast<uint32_t>(chunk.used));
+  std::copy(scratch_.begin(), scratch_.end(), chunk.data + chunk.used);
+  chunk.used += scratch_.size();
   frequency_.push_back(frequency);
   numFiles_.push_back(static_cast<uint16_t>(files.size()));
   listed_.push_back(0);
@@ -64,8 +82,9 @@ void PackedRecords::FilesInto(size_t k, std::vector<FileCount>& files) const {
 }
 
 size_t PackedRecords::Bytes() const {
-  size_t bytes = start_.bytes() + frequency_.bytes() + numFiles_.bytes() + listed_.bytes();
-  for (const LargeArray<uint8_t>& chunk : bytes_) bytes += chunk.capacity();
+  size_t bytes = start_.bytes() + frequency_.bytes() + numFiles_.bytes() + listed_.bytes() + rank_.bytes() +
+                 chain_.bytes() + fraction_.bytes() + (bytes_.capacity() + chunkFirst_.capacity()) * sizeof(size_t) * 2;
+  for (const LargeArray<uint8_t>& chunk : ownedBytes_) bytes += chunk.capacity();
   return bytes;
 }
 

@@ -12,44 +12,68 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
 #include "engine/large_array.h"
+#include "engine/mapped_store.h"
 #include "engine/phrase_table.h"
 
 namespace quenlark {
 
 // An array that grows a chunk at a time, so that it never holds two copies
 // of itself while it grows: the records of a long count are added one by
-// one and their number is not known in advance.
+// one and their number is not known in advance. With a store, its chunks
+// are mapped from the store's file; in memory when the disk has no room.
 template <typename T>
 class ChunkedArray {
  public:
   static constexpr size_t kShift = 20;
   static constexpr size_t kChunk = size_t{1} << kShift;
 
+  explicit ChunkedArray(MappedStore* store = nullptr) : store_(store) {}
+  ChunkedArray(const ChunkedArray&) = delete;
+  ChunkedArray& operator=(const ChunkedArray&) = delete;
+
   size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
   void push_back(const T& value) {
-    if ((size_ >> kShift) == chunks_.size()) {
-      chunks_.emplace_back();
-      chunks_.back().reserve(kChunk);
-    }
-    chunks_.back().push_back(value);
-    ++size_;
+    if ((size_ >> kShift) == chunks_.size()) AddChunk();
+    (*this)[size_++] = value;
+  }
+  // Makes the array `count` zeros long, reusing its chunks.
+  void AssignZeros(size_t count) {
+    for (size_t c = 0; c < chunks_.size() && c * kChunk < count; ++c) std::fill_n(chunks_[c], kChunk, T{});
+    while (chunks_.size() * kChunk < count) AddChunk();
+    size_ = count;
   }
   T& operator[](size_t k) { return chunks_[k >> kShift][k & (kChunk - 1)]; }
   const T& operator[](size_t k) const { return chunks_[k >> kShift][k & (kChunk - 1)]; }
-  size_t bytes() const { return chunks_.size() * kChunk * sizeof(T); }
+  // The memory the array takes besides the store's pages.
+  size_t bytes() const { return owned_.size() * kChunk * sizeof(T); }
 
  private:
-  std::vector<LargeArray<T>> chunks_;
+  // A new chunk is zeroed: the store's regions come zeroed, others are filled.
+  void AddChunk() {
+    if (void* mapped = store_ ? store_->Map(kChunk * sizeof(T)) : nullptr) {
+      chunks_.push_back(static_cast<T*>(mapped));
+      return;
+    }
+    owned_.emplace_back();
+    owned_.back().assign(kChunk, T{});
+    chunks_.push_back(owned_.back().data());
+  }
+  MappedStore* store_;
+  std::vector<T*> chunks_;
+  std::vector<LargeArray<T>> owned_;
   size_t size_ = 0;
 };
 
 class PackedRecords {
  public:
+  // With a store, the records and their figures live in its file.
+  explicit PackedRecords(std::unique_ptr<MappedStore> store = nullptr);
   size_t size() const { return frequency_.size(); }
   void Add(std::span<const uint32_t> wordIds, int32_t frequency, std::span<const FileCount> files);
 
@@ -67,7 +91,33 @@ class PackedRecords {
   bool Listed(size_t k) const { return listed_[k] != 0; }
   // Distinct records may be set from several threads at once.
   void SetListed(size_t k, bool listed) { listed_[k] = listed ? 1 : 0; }
-  // The room the records take.
+
+  // The frequency chain: each record's place in it (from 1; 0: not listed)
+  // and the position (k + 1) of the record at each place (from 0).
+  void StartChain(size_t places) {
+    rank_.AssignZeros(size());
+    chain_.AssignZeros(places);
+  }
+  int32_t Rank(size_t k) const { return k < rank_.size() ? rank_[k] : 0; }
+  size_t ChainSize() const { return chain_.size(); }
+  int32_t ChainPosition(size_t place) const { return chain_[place]; }
+  // Distinct records may be set from several threads at once.
+  void SetChainPlace(size_t k, size_t place) {
+    chain_[place] = static_cast<int32_t>(k + 1);
+    rank_[k] = static_cast<int32_t>(place + 1);
+  }
+
+  // The share of the files a record's phrase is found in, as the listing
+  // sets it (0 until set).
+  float FileFraction(size_t k) const { return k < fraction_.size() ? fraction_[k] : 0.0f; }
+  void SetFileFraction(size_t k, float fraction) {
+    if (fraction_.size() != size()) fraction_.AssignZeros(size());
+    fraction_[k] = fraction;
+  }
+
+  // The store the records live in, or nullptr when they are in memory.
+  MappedStore* store() const { return store_.get(); }
+  // The memory the records take besides the store's pages.
   size_t Bytes() const;
 
  private:
@@ -83,16 +133,27 @@ class PackedRecords {
   const uint8_t* RecordBytes(size_t k) const {
     const size_t chunk = static_cast<size_t>(std::upper_bound(chunkFirst_.begin(), chunkFirst_.end(), k) -
                                              chunkFirst_.begin()) - 1;
-    return bytes_[chunk].data() + start_[k];
+    return bytes_[chunk].data + start_[k];
   }
+  struct ByteChunk {
+    uint8_t* data;
+    size_t capacity;
+    size_t used;
+  };
   // Where each record's bytes begin in its chunk of bytes; a record never
   // spans two chunks, and chunkFirst_ holds each chunk's first record.
+  // The store outlives the arrays that map their chunks from it.
+  std::unique_ptr<MappedStore> store_;
   ChunkedArray<uint32_t> start_;
   std::vector<size_t> chunkFirst_;
   ChunkedArray<int32_t> frequency_;
   ChunkedArray<uint16_t> numFiles_;
   ChunkedArray<uint8_t> listed_;
-  std::vector<LargeArray<uint8_t>> bytes_;
+  ChunkedArray<int32_t> rank_;
+  ChunkedArray<int32_t> chain_;
+  ChunkedArray<float> fraction_;
+  std::vector<ByteChunk> bytes_;
+  std::vector<LargeArray<uint8_t>> ownedBytes_;  // chunks of bytes the store had no room for
   std::vector<uint8_t> scratch_;
 };
 

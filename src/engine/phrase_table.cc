@@ -114,16 +114,18 @@ bool PhraseTable::Listed(int32_t i) const {
   return nodes_[NodeAt(i)].listed != 0;
 }
 int32_t PhraseTable::FrequencyRank(int32_t i) const {
+  if (packed_) return packed_->Rank(static_cast<size_t>(i - 1));
   EnsureOrder();
   return ByPosition(rank_, i);
 }
 int32_t PhraseTable::NextInChain(int32_t i) const {
-  EnsureOrder();
   if (packed_) {
     // The place after the position's own.
-    const int32_t rank = ByPosition(rank_, i);
-    return rank > 0 && static_cast<size_t>(rank) < chainPositions_.size() ? chainPositions_[static_cast<size_t>(rank)] : 0;
+    const int32_t rank = packed_->Rank(static_cast<size_t>(i - 1));
+    return rank > 0 && static_cast<size_t>(rank) < packed_->ChainSize() ? packed_->ChainPosition(static_cast<size_t>(rank))
+                                                                         : 0;
   }
+  EnsureOrder();
   return ByPosition(next_, i);
 }
 int32_t PhraseTable::NumberOfFiles(int32_t i) const {
@@ -143,12 +145,17 @@ int32_t PhraseTable::NumberOfWordsIn(int32_t i) const {
   return nodes_[NodeAt(i)].words;
 }
 float PhraseTable::FileFraction(int32_t i) const {
+  if (packed_) return packed_->FileFraction(static_cast<size_t>(i - 1));
   EnsureOrder();
   return ByPosition(fileFraction_, i);
 }
 void PhraseTable::SetFileFraction(int32_t i, float fraction) {
+  if (packed_) {
+    packed_->SetFileFraction(static_cast<size_t>(i - 1), fraction);
+    return;
+  }
   EnsureOrder();
-  const size_t positions = packed_ ? PackedCount() : order_.size();
+  const size_t positions = order_.size();
   if (fileFraction_.size() != positions) fileFraction_.assign(positions, 0.0f);
   fileFraction_[static_cast<size_t>(i - 1)] = fraction;
 }

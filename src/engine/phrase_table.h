@@ -24,6 +24,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <span>
@@ -244,8 +245,13 @@ class PhraseTable {
   bool HoldsPackedRecords() const { return packed_ != nullptr; }
   // The memory the completion may take (the count's limit; 0: no limit):
   // the packed subphrase pass looks up its phrases in as many passes as
-  // that needs.
-  void SetCompletionMemory(uint64_t bytes) { completionMemory_ = bytes; }
+  // that needs. With a folder, packed records are kept in a file there and
+  // mapped, their pages handed back to the system near the limit (see
+  // mapped_store.h).
+  void SetCompletionMemory(uint64_t bytes, std::filesystem::path folder = {}) {
+    completionMemory_ = bytes;
+    completionFolder_ = std::move(folder);
+  }
 
   // --- Completion steps (driven by CountEngine) -------------------------
   // Puts the records in key order exactly as the program's quicksort does,
@@ -456,6 +462,7 @@ class PhraseTable {
 
   std::unique_ptr<PackedRecords> packed_;
   uint64_t completionMemory_ = 0;
+  std::filesystem::path completionFolder_;
   size_t PackedCount() const;
   // The phrase of packed record k (position k + 1), and its length in
   // characters with its number of words.

@@ -21,8 +21,12 @@ void PhraseTable::ClearPositionFields() const {
 }
 
 int32_t PhraseTable::ChainPosition(int32_t place) const {
+  if (packed_)
+    return place >= 0 && static_cast<size_t>(place) < packed_->ChainSize()
+               ? packed_->ChainPosition(static_cast<size_t>(place))
+               : 0;
   EnsureOrder();
-  if (place < 0 || (chainTextStart_.empty() && !packed_) || static_cast<size_t>(place) >= chainPositions_.size())
+  if (place < 0 || chainTextStart_.empty() || static_cast<size_t>(place) >= chainPositions_.size())
     return 0;
   return chainPositions_[static_cast<size_t>(place)];
 }
@@ -30,7 +34,7 @@ int32_t PhraseTable::ChainPosition(int32_t place) const {
 void PhraseTable::ChainPhraseInto(int32_t place, Text& out) const {
   size_t k = static_cast<size_t>(place);
   if (packed_) {
-    PackedPhraseInto(static_cast<size_t>(chainPositions_[k] - 1), out);
+    PackedPhraseInto(static_cast<size_t>(packed_->ChainPosition(k) - 1), out);
     return;
   }
   UnpackText(chainText_.data() + chainTextStart_[k], chainText_.data() + chainTextStart_[k + 1], out);
@@ -38,12 +42,12 @@ void PhraseTable::ChainPhraseInto(int32_t place, Text& out) const {
 
 int32_t PhraseTable::ChainFrequency(int32_t place) const {
   const size_t k = static_cast<size_t>(place);
-  return packed_ ? packed_->Frequency(static_cast<size_t>(chainPositions_[k] - 1)) : chainFrequency_[k];
+  return packed_ ? packed_->Frequency(static_cast<size_t>(packed_->ChainPosition(k) - 1)) : chainFrequency_[k];
 }
 
 int32_t PhraseTable::ChainNumberOfFiles(int32_t place) const {
   const size_t k = static_cast<size_t>(place);
-  return packed_ ? packed_->NumberOfFiles(static_cast<size_t>(chainPositions_[k] - 1)) : chainFiles_[k];
+  return packed_ ? packed_->NumberOfFiles(static_cast<size_t>(packed_->ChainPosition(k) - 1)) : chainFiles_[k];
 }
 
 int32_t PhraseTable::ChainIndex(int32_t i) const {

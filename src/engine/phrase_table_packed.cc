@@ -94,7 +94,7 @@ size_t PhraseTable::PackedCount() const { return packed_->size(); }
 
 void PhraseTable::StartPackedRecords() {
   ForgetPhrases();
-  packed_ = std::make_unique<PackedRecords>();
+  packed_ = std::make_unique<PackedRecords>(MappedStore::Open(completionFolder_, completionMemory_));
 }
 
 bool PhraseTable::AddPackedRecord(std::span<const uint32_t> wordIds, int32_t frequency,
@@ -170,11 +170,12 @@ bool PhraseTable::ExcludeRedundantPacked(const std::function<bool()>& yieldAndTe
   const bool nested = partsNested_ && !singleWords;
 
   // The index of a part of the hash space takes at most half of what the
-  // records and the notes leave of a memory limit (the rest is kept for
+  // records and the notes leave of a memory limit (nothing for those kept
+  // in a store, whose pages go back to the system as needed) (the rest is kept for
   // the chain and the listing), but at least kLeastIndexBytes: a tiny limit
   // makes a few more parts, not thousands. Each part looks inside every
   // phrase again, so the fewer the better.
-  constexpr size_t kLeastIndexBytes = size_t{4} << 20, kMostParts = 64;
+  constexpr size_t kLeastIndexBytes = size_t{4} << 20;
   auto runHash = [&](uint32_t k) {
     RunHash h;
     records.ForEachWord(k, [&](uint32_t id) { h = Step(h, id); });
@@ -182,10 +183,10 @@ bool PhraseTable::ExcludeRedundantPacked(const std::function<bool()>& yieldAndTe
   };
   size_t parts = 1;
   if (completionMemory_ > 0) {
-    const size_t used = ApproximateBytes() + count;
+    const size_t used = ApproximateBytes() + (records.store() ? 0 : count);
     const size_t budget = std::max<size_t>(completionMemory_ > used ? (completionMemory_ - used) / 2 : 0, kLeastIndexBytes);
     const size_t listed = listedCount.load();
-    while (parts < kMostParts && ListedIndex::BytesFor(listed / parts + listed / (parts * 16)) > budget)
+    while (ListedIndex::BytesFor(listed / parts + listed / (parts * 16)) > budget)
       ++parts;
   }
   // A part is a range of the first half's top 32 bits.
@@ -201,7 +202,8 @@ bool PhraseTable::ExcludeRedundantPacked(const std::function<bool()>& yieldAndTe
   // Notes by position, set from any thread: redundant, and (for nested
   // parts) which immediate parts are held with another frequency.
   constexpr uint8_t kRedundant = 1, kParentOther = 2, kSuffixOther = 4;
-  std::vector<uint8_t> notes(count, 0);
+  ChunkedArray<uint8_t> notes(records.store());
+  notes.AssignZeros(count);
   auto note = [&](uint32_t k, uint8_t what) {
     std::atomic_ref<uint8_t>(notes[k]).fetch_or(what, std::memory_order_relaxed);
   };
@@ -351,7 +353,7 @@ int32_t PhraseTable::BuildPackedChain(bool byNumberOfFiles) {
   // classes of one frequency (and number of files), and each class takes its
   // records in table order, which is how the chain breaks ties. The next in
   // the chain is read from the places (NextInChain).
-  const PackedRecords& records = *packed_;
+  PackedRecords& records = *packed_;
   const size_t count = records.size();
   auto classOf = [&](size_t k) {
     const uint64_t files = byNumberOfFiles ? static_cast<uint64_t>(records.NumberOfFiles(k)) : 0;
@@ -382,19 +384,15 @@ int32_t PhraseTable::BuildPackedChain(bool byNumberOfFiles) {
       if (found != pieceCounts[piece].end()) place += found->second;
     }
   std::vector<std::unordered_map<uint64_t, uint32_t>>().swap(pieceCounts);
-  FillLarge(rank_, count, 0);
-  next_.clear();
-  chainPositions_.assign(place, 0);
+  records.StartChain(place);
   ParallelFor(kPieces, [&](size_t piece) {
     size_t* mine = next.data() + piece * classes.size();
     for (size_t k = count * piece / kPieces; k < count * (piece + 1) / kPieces; ++k) {
       if (!records.Listed(k)) continue;
-      const size_t at = mine[classIndex.find(classOf(k))->second]++;
-      chainPositions_[at] = static_cast<int32_t>(k + 1);
-      rank_[k] = static_cast<int32_t>(at + 1);
+      records.SetChainPlace(k, mine[classIndex.find(classOf(k))->second]++);
     }
   }, count < (1u << 16) ? SIZE_MAX : 2);
-  return chainPositions_.empty() ? 0 : chainPositions_[0];
+  return records.ChainSize() == 0 ? 0 : records.ChainPosition(0);
 }
 
 }  // namespace quenlark

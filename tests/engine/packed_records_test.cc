@@ -4,10 +4,13 @@
 // run in one part of the hash space or in several.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <random>
 
+#include "engine/mapped_store.h"
 #include "engine/packed_records.h"
 #include "engine/phrase_table.h"
+#include "support/test_paths.h"
 
 namespace quenlark {
 namespace {
@@ -71,9 +74,12 @@ struct Case {
   bool nested;
   bool byFiles;
   uint64_t memory;  // the completion's memory; 1 byte: as many parts as it may
+  // Records kept in a file and mapped, their pages handed back to the
+  // system as the completion's memory grows (with 1 byte: every few MB).
+  bool inStore = false;
 };
 
-class PackedRecordsTest : public testing::TestWithParam<Case> {};
+class PackedRecordsTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(PackedRecordsTest, CompleteAsTheTrieOfTheSameCount) {
   const Case& c = GetParam();
@@ -83,11 +89,14 @@ TEST_P(PackedRecordsTest, CompleteAsTheTrieOfTheSameCount) {
   Count(whole, words, c.longest, 97);
   Complete(whole, c.threshold, c.nested, c.byFiles);
 
+  testing::ScratchDir folder;
   PhraseTable packed;
+  packed.SetCompletionMemory(c.memory, c.inStore ? folder.path() : std::filesystem::path());
   Pack(whole, c.threshold, packed);
-  packed.SetCompletionMemory(c.memory);
   Complete(packed, c.threshold, c.nested, c.byFiles);
   ASSERT_TRUE(packed.HoldsPackedRecords());
+  // The store's file has no name: nothing is left behind, even after a crash.
+  EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 
   const PhraseTable::Statistics a = whole.ComputePhraseStatistics(), b = packed.ComputePhraseStatistics();
   EXPECT_EQ(b.included, a.included);
@@ -124,18 +133,19 @@ TEST_P(PackedRecordsTest, CompleteAsTheTrieOfTheSameCount) {
 // least index holds.
 INSTANTIATE_TEST_SUITE_P(
     Counts, PackedRecordsTest,
-    testing::Values(Case{"NestedPartsOnePart", 20000, 40, 6, 2, true, false, 0},
+    ::testing::Values(Case{"NestedPartsOnePart", 20000, 40, 6, 2, true, false, 0},
                     Case{"AnyPartsOnePart", 20000, 40, 6, 2, false, true, 0},
                     Case{"EveryPhraseListed", 5000, 200, 4, 1, true, true, 0},
                     Case{"LongPhrasesAnyParts", 8000, 20, 12, 3, false, false, 1},
                     Case{"NestedPartsManyParts", 900000, 60, 6, 2, true, false, 1},
-                    Case{"AnyPartsManyParts", 900000, 60, 6, 2, false, true, 1}),
-    [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+                    Case{"AnyPartsManyParts", 900000, 60, 6, 2, false, true, 1},
+                    Case{"NestedPartsManyPartsInAStore", 900000, 60, 6, 2, true, true, 1, true},
+                    Case{"LongPhrasesAnyPartsInAStore", 8000, 20, 12, 1, false, false, 1, true}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
-TEST(PackedRecords, RecordsReadBackAsAddedAcrossChunksOfBytes) {
-  // Enough records for several chunks of bytes and of figures, with ids and
-  // file numbers of every varint length.
-  PackedRecords records;
+// Enough records for several chunks of bytes and of figures, with ids and
+// file numbers of every varint length.
+void ReadBackAsAdded(PackedRecords& records) {
   std::mt19937 random(7);
   struct Added {
     std::vector<uint32_t> words;
@@ -154,6 +164,11 @@ TEST(PackedRecords, RecordsReadBackAsAddedAcrossChunksOfBytes) {
     a.frequency = 1 + static_cast<int32_t>(random() % 1000000);
     records.Add(a.words, a.frequency, a.files);
     added.push_back(std::move(a));
+    if (records.store() && k % 100'000 == 0) records.store()->Release();
+  }
+  if (records.store()) {
+    EXPECT_GT(records.store()->mappedBytes(), size_t{20} << 20);
+    records.store()->Release();
   }
   ASSERT_EQ(records.size(), added.size());
   std::vector<uint32_t> words;
@@ -166,6 +181,18 @@ TEST(PackedRecords, RecordsReadBackAsAddedAcrossChunksOfBytes) {
     ASSERT_EQ(records.Frequency(k), added[k].frequency);
     ASSERT_EQ(records.NumberOfFiles(k), static_cast<int32_t>(added[k].files.size()));
     ASSERT_EQ(records.NumberOfWords(k), added[k].words.size());
+  }
+}
+
+TEST(PackedRecords, RecordsReadBackAsAddedAcrossChunksOfBytes) {
+  // In memory, and in a store whose pages are handed back to the system
+  // while records are added and before they are read.
+  for (const bool inStore : {false, true}) {
+    SCOPED_TRACE(inStore ? "in a store" : "in memory");
+    testing::ScratchDir folder;
+    PackedRecords records(inStore ? MappedStore::Open(folder.path(), 0) : nullptr);
+    ASSERT_EQ(records.store() != nullptr, inStore);
+    ReadBackAsAdded(records);
   }
 }
 

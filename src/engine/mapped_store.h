@@ -1,0 +1,61 @@
+// Room for the records of a count read back from disk, kept in a file of
+// the count's private folder and mapped into memory, so that the records of
+// a corpus of any size fit under the count's memory limit. While the store
+// lives, a watcher looks at the program's resident memory; when it nears
+// the limit, the store's pages are handed back to the system. Their data
+// stays in the file (and in the system's file cache while there is room),
+// and a page read again is mapped again.
+//
+// The file has no name: it goes when the store goes, and after a crash.
+#pragma once
+
+#include <sys/types.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace quenlark {
+
+class MappedStore {
+ public:
+  // A store in `folder` whose pages are handed back when the program's
+  // resident memory nears `ceiling` bytes; nullptr when no file can be made
+  // there.
+  static std::unique_ptr<MappedStore> Open(const std::filesystem::path& folder, uint64_t ceiling);
+  MappedStore(const MappedStore&) = delete;
+  MappedStore& operator=(const MappedStore&) = delete;
+  ~MappedStore();
+
+  // A zeroed region of at least `bytes`, mapped from the file; nullptr when
+  // the disk has no room for it.
+  void* Map(size_t bytes);
+  // Hands the mapped pages back to the system (their data stays in the
+  // file). Safe while other threads read and write the regions.
+  void Release();
+  // How many times the pages were handed back.
+  uint64_t releases() const { return releases_.load(std::memory_order_relaxed); }
+  uint64_t mappedBytes() const;
+
+ private:
+  MappedStore(int fd, uint64_t ceiling);
+  void Watch();
+
+  const int fd_;
+  const uint64_t ceiling_;
+  mutable std::mutex mutex_;
+  off_t fileSize_ = 0;
+  std::vector<std::pair<void*, size_t>> regions_;
+  std::atomic<uint64_t> releases_{0};
+  std::condition_variable wake_;
+  bool stopping_ = false;
+  std::thread watcher_;
+};
+
+}  // namespace quenlark
