@@ -10,18 +10,32 @@
 #include <string>
 
 namespace quenlark {
-namespace {
 
-// The program's resident memory in bytes, or 0 when it cannot be read.
-uint64_t ResidentBytes(int statm) {
+bool MappedStore::ReadResident(uint64_t& resident, uint64_t& mapped) const {
+  if (statm_ < 0) return false;
   char text[128];
-  const ssize_t n = ::pread(statm, text, sizeof text - 1, 0);
-  if (n <= 0) return 0;
+  const ssize_t n = ::pread(statm_, text, sizeof text - 1, 0);
+  if (n <= 0) return false;
   text[n] = 0;
-  unsigned long long size = 0, resident = 0;
-  if (std::sscanf(text, "%llu %llu", &size, &resident) != 2) return 0;
-  return resident * static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
+  unsigned long long size = 0, pages = 0, shared = 0;
+  if (std::sscanf(text, "%llu %llu %llu", &size, &pages, &shared) != 3) return false;
+  const uint64_t page = static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
+  resident = pages * page;
+  mapped = shared * page;
+  return true;
 }
+
+uint64_t MappedStore::ResidentBytes() const {
+  uint64_t resident = 0, mapped = 0;
+  return ReadResident(resident, mapped) ? resident : 0;
+}
+
+uint64_t MappedStore::UnmappedResidentBytes() const {
+  uint64_t resident = 0, mapped = 0;
+  return ReadResident(resident, mapped) && resident > mapped ? resident - mapped : 0;
+}
+
+namespace {
 
 int OpenUnnamedFile(const std::filesystem::path& folder) {
   int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
@@ -39,11 +53,17 @@ std::unique_ptr<MappedStore> MappedStore::Open(const std::filesystem::path& fold
   if (folder.empty()) return nullptr;
   const int fd = OpenUnnamedFile(folder);
   if (fd < 0) return nullptr;
-  return std::unique_ptr<MappedStore>(new MappedStore(fd, ceiling));
+  const int statm = ceiling > 0 ? ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC) : -1;
+  return std::unique_ptr<MappedStore>(new MappedStore(fd, statm, ceiling));
 }
 
-MappedStore::MappedStore(int fd, uint64_t ceiling) : fd_(fd), ceiling_(ceiling) {
-  if (ceiling_ > 0) watcher_ = std::thread([this] { Watch(); });
+MappedStore::MappedStore(int fd, int statm, uint64_t ceiling)
+    : fd_(fd),
+      statm_(statm),
+      ceiling_(ceiling),
+      trigger_(ceiling - ceiling / 8),
+      leastGrowth_(std::max<uint64_t>(ceiling / 64, uint64_t{4} << 20)) {
+  if (statm_ >= 0) watcher_ = std::thread([this] { Watch(); });
 }
 
 MappedStore::~MappedStore() {
@@ -55,6 +75,7 @@ MappedStore::~MappedStore() {
   if (watcher_.joinable()) watcher_.join();
   for (const auto& [start, bytes] : regions_) ::munmap(start, bytes);
   ::close(fd_);
+  if (statm_ >= 0) ::close(statm_);
 }
 
 void* MappedStore::Map(size_t bytes) {
@@ -66,6 +87,9 @@ void* MappedStore::Map(size_t bytes) {
   if (::posix_fallocate(fd_, fileSize_, static_cast<off_t>(bytes)) != 0) return nullptr;
   void* start = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, fileSize_);
   if (start == MAP_FAILED) return nullptr;
+  // Each page is mapped when it is touched, not sixteen at a time, so that
+  // the program's memory grows no faster than its work reads.
+  ::madvise(start, bytes, MADV_RANDOM);
   fileSize_ += static_cast<off_t>(bytes);
   regions_.emplace_back(start, bytes);
   return start;
@@ -84,32 +108,29 @@ uint64_t MappedStore::mappedBytes() const {
   return static_cast<uint64_t>(fileSize_);
 }
 
+void MappedStore::KeepUnderCeiling() {
+  if (statm_ < 0) return;
+  const uint64_t resident = ResidentBytes();
+  if (resident < trigger_ || resident < afterRelease_.load(std::memory_order_relaxed) + leastGrowth_) return;
+  std::lock_guard<std::mutex> lock(releasing_);
+  // Another thread may have handed them back while this one waited.
+  const uint64_t now = ResidentBytes();
+  if (now < trigger_ || now < afterRelease_.load(std::memory_order_relaxed) + leastGrowth_) return;
+  Release();
+  afterRelease_.store(ResidentBytes(), std::memory_order_relaxed);
+}
+
 void MappedStore::Watch() {
-  const int statm = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
-  if (statm < 0) return;
-  // Pages are handed back a little below the ceiling, as memory grows
-  // between two looks; and only when memory has grown since they were last
-  // handed back, so that a program whose other memory passes the ceiling
-  // does not hand them back over and over.
-  const uint64_t trigger = ceiling_ - ceiling_ / 32;
-  const uint64_t leastGrowth = std::max<uint64_t>(ceiling_ / 64, uint64_t{4} << 20);
-  uint64_t afterRelease = 0;
   std::unique_lock<std::mutex> lock(mutex_);
   while (!stopping_) {
     lock.unlock();
-    const uint64_t resident = ResidentBytes(statm);
-    if (resident >= trigger && resident >= afterRelease + leastGrowth) {
-      Release();
-      afterRelease = ResidentBytes(statm);
-    }
-    const bool near = resident >= trigger / 2;
+    KeepUnderCeiling();
+    const bool near = ResidentBytes() >= trigger_ / 2;
     lock.lock();
     // Often while memory is near the ceiling, seldom while it is far.
-    wake_.wait_for(lock, near ? std::chrono::milliseconds(5) : std::chrono::milliseconds(50),
+    wake_.wait_for(lock, near ? std::chrono::milliseconds(2) : std::chrono::milliseconds(50),
                    [this] { return stopping_; });
   }
-  lock.unlock();
-  ::close(statm);
 }
 
 }  // namespace quenlark

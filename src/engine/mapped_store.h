@@ -39,16 +39,36 @@ class MappedStore {
   // Hands the mapped pages back to the system (their data stays in the
   // file). Safe while other threads read and write the regions.
   void Release();
+  // Hands the pages back when the program's memory nears the ceiling. The
+  // passes that read every record on all cores call this every so often:
+  // they map pages faster than the watcher looks. While one thread hands
+  // them back, the others that call this wait.
+  void KeepUnderCeiling();
   // How many times the pages were handed back.
   uint64_t releases() const { return releases_.load(std::memory_order_relaxed); }
   uint64_t mappedBytes() const;
+  // The program's resident memory besides mapped files (0 when it cannot
+  // be read): what the store cannot hand back.
+  uint64_t UnmappedResidentBytes() const;
 
  private:
-  MappedStore(int fd, uint64_t ceiling);
+  MappedStore(int fd, int statm, uint64_t ceiling);
   void Watch();
+  // The program's resident memory and the part of it mapped from files.
+  bool ReadResident(uint64_t& resident, uint64_t& mapped) const;
+  uint64_t ResidentBytes() const;
 
   const int fd_;
+  const int statm_;  // the program's memory figures, or -1
   const uint64_t ceiling_;
+  // Pages are handed back a little below the ceiling, as memory grows
+  // between two looks; and only when memory has grown since they were last
+  // handed back, so that a program whose other memory passes the ceiling
+  // does not hand them back over and over.
+  const uint64_t trigger_;
+  const uint64_t leastGrowth_;
+  std::atomic<uint64_t> afterRelease_{0};
+  std::mutex releasing_;
   mutable std::mutex mutex_;
   off_t fileSize_ = 0;
   std::vector<std::pair<void*, size_t>> regions_;

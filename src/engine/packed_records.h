@@ -117,6 +117,13 @@ class PackedRecords {
 
   // The store the records live in, or nullptr when they are in memory.
   MappedStore* store() const { return store_.get(); }
+  // For the passes over the records on all cores (see MappedStore), every
+  // kRecordsBetweenLooks records of each.
+  static constexpr size_t kRecordsBetweenLooks = 1024;
+  static constexpr size_t kRecordsBetweenRandomLooks = 509;
+  void KeepUnderCeiling(size_t k) const {
+    if (store_ && k % kRecordsBetweenLooks == 0) store_->KeepUnderCeiling();
+  }
   // The memory the records take besides the store's pages.
   size_t Bytes() const;
 
@@ -131,6 +138,9 @@ class PackedRecords {
   }
   static constexpr size_t kByteChunk = size_t{1} << 20;
   const uint8_t* RecordBytes(size_t k) const {
+    // Every read of a record's bytes may look, so that a pass that reads
+    // records at random on all cores (the listing's) keeps the ceiling too.
+    if (store_ && k % kRecordsBetweenRandomLooks == 0) store_->KeepUnderCeiling();
     const size_t chunk = static_cast<size_t>(std::upper_bound(chunkFirst_.begin(), chunkFirst_.end(), k) -
                                              chunkFirst_.begin()) - 1;
     return bytes_[chunk].data + start_[k];

@@ -112,29 +112,58 @@ bool PhraseSpill::MergeGroup(const std::vector<fs::path>& group, const fs::path&
   return true;
 }
 
+namespace {
+
+// The next group of runs to merge: as few as bring the number of runs
+// down to `fanIn` (or `fanIn` of them), side by side, with the fewest
+// records among such windows, so that each pass rewrites as little as it
+// can. Returns the first run of the group and sets `size`.
+size_t NextGroup(const std::vector<uint64_t>& records, size_t fanIn, size_t& size) {
+  size = std::min(fanIn, records.size() - fanIn + 1);
+  size_t best = 0;
+  uint64_t bestRecords = UINT64_MAX, window = 0;
+  for (size_t k = 0; k < records.size(); ++k) {
+    window += records[k];
+    if (k >= size) window -= records[k - size];
+    if (k + 1 >= size && window < bestRecords) {
+      bestRecords = window;
+      best = k + 1 - size;
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
 bool PhraseSpill::MergeDown(const std::atomic<bool>& cancel) {
   // Each open run holds its words and a block: merging at most kMaxFanIn at
-  // once keeps that bounded whatever the number of runs. The runs merged so
-  // far replace their groups at once, so a stop or a failure leaves a list
-  // that still holds every phrase once.
+  // once keeps that bounded whatever the number of runs. A merged run takes
+  // its group's place, so the runs stay in the order they were written, and
+  // the list still holds every phrase once after a stop or a failure.
   // The progress counts every record each pass reads (a merged run is
   // taken to hold all the records of its group).
   uint64_t work = 0;
   {
     std::vector<uint64_t> sizes = runRecords_;
     while (sizes.size() > kMaxFanIn) {
+      size_t size = 0;
+      const size_t first = NextGroup(sizes, kMaxFanIn, size);
       uint64_t group = 0;
-      for (size_t k = 0; k < kMaxFanIn; ++k) group += sizes[k];
+      for (size_t k = first; k < first + size; ++k) group += sizes[k];
       work += group;
-      sizes.erase(sizes.begin(), sizes.begin() + kMaxFanIn);
-      sizes.push_back(group);
+      sizes.erase(sizes.begin() + static_cast<std::ptrdiff_t>(first),
+                  sizes.begin() + static_cast<std::ptrdiff_t>(first + size));
+      sizes.insert(sizes.begin() + static_cast<std::ptrdiff_t>(first), group);
     }
     for (uint64_t size : sizes) work += size;
   }
   progress_.recordsToMerge.store(work);
   progress_.recordsMerged.store(0);
   while (runs_.size() > kMaxFanIn) {
-    std::vector<fs::path> group(runs_.begin(), runs_.begin() + kMaxFanIn);
+    size_t size = 0;
+    const size_t first = NextGroup(runRecords_, kMaxFanIn, size);
+    const auto from = static_cast<std::ptrdiff_t>(first), to = static_cast<std::ptrdiff_t>(first + size);
+    std::vector<fs::path> group(runs_.begin() + from, runs_.begin() + to);
     fs::path out = folder_ / ("merged" + std::to_string(++mergedRuns_) + ".qpc");
     uint64_t records = 0;
     std::vector<RunBlockStart> blocks;
@@ -142,13 +171,13 @@ bool PhraseSpill::MergeDown(const std::atomic<bool>& cancel) {
     std::error_code ec;
     for (const fs::path& run : group) fs::remove(run, ec);
     uint64_t groupRecords = 0;
-    for (size_t k = 0; k < kMaxFanIn; ++k) groupRecords += runRecords_[k];
-    runs_.erase(runs_.begin(), runs_.begin() + kMaxFanIn);
-    runRecords_.erase(runRecords_.begin(), runRecords_.begin() + kMaxFanIn);
-    runBlocks_.erase(runBlocks_.begin(), runBlocks_.begin() + kMaxFanIn);
-    runs_.push_back(out);
-    runRecords_.push_back(records);
-    runBlocks_.push_back(std::move(blocks));
+    for (size_t k = first; k < first + size; ++k) groupRecords += runRecords_[k];
+    runs_.erase(runs_.begin() + from, runs_.begin() + to);
+    runRecords_.erase(runRecords_.begin() + from, runRecords_.begin() + to);
+    runBlocks_.erase(runBlocks_.begin() + from, runBlocks_.begin() + to);
+    runs_.insert(runs_.begin() + from, out);
+    runRecords_.insert(runRecords_.begin() + from, records);
+    runBlocks_.insert(runBlocks_.begin() + from, std::move(blocks));
     mergedBefore_ += groupRecords;
     progress_.recordsMerged.store(mergedBefore_);
   }

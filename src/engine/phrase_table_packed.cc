@@ -141,6 +141,7 @@ bool PhraseTable::ExcludeRedundantPacked(const std::function<bool()>& yieldAndTe
   OnAllCores(count, [&](size_t first, size_t last) {
     size_t listedHere = 0;
     for (size_t k = first; k < last; ++k) {
+      records.KeepUnderCeiling(k);
       if (!records.Listed(k)) continue;
       ++listedHere;
       size_t words = 0;
@@ -183,7 +184,10 @@ bool PhraseTable::ExcludeRedundantPacked(const std::function<bool()>& yieldAndTe
   };
   size_t parts = 1;
   if (completionMemory_ > 0) {
-    const size_t used = ApproximateBytes() + (records.store() ? 0 : count);
+    size_t used = ApproximateBytes() + (records.store() ? 0 : count);
+    // The program's own figure, where there is one: it holds what the
+    // table does not know of.
+    if (records.store()) used = std::max<size_t>(used, records.store()->UnmappedResidentBytes());
     const size_t budget = std::max<size_t>(completionMemory_ > used ? (completionMemory_ - used) / 2 : 0, kLeastIndexBytes);
     const size_t listed = listedCount.load();
     while (ListedIndex::BytesFor(listed / parts + listed / (parts * 16)) > budget)
@@ -194,8 +198,10 @@ bool PhraseTable::ExcludeRedundantPacked(const std::function<bool()>& yieldAndTe
   std::vector<std::atomic<size_t>> partSize(parts);
   OnAllCores(count, [&](size_t first, size_t last) {
     std::vector<size_t> mine(parts, 0);
-    for (size_t k = first; k < last; ++k)
+    for (size_t k = first; k < last; ++k) {
+      records.KeepUnderCeiling(k);
       if (records.Listed(k)) ++mine[partOf(FirstHalf(runHash(static_cast<uint32_t>(k))))];
+    }
     for (size_t part = 0; part < parts; ++part) partSize[part].fetch_add(mine[part], std::memory_order_relaxed);
   });
 
@@ -219,6 +225,7 @@ bool PhraseTable::ExcludeRedundantPacked(const std::function<bool()>& yieldAndTe
         kept = std::make_unique<ListedIndex>(partSize[part].load());
         OnAllCores(count, [&](size_t first, size_t last) {
           for (size_t k = first; k < last; ++k) {
+            records.KeepUnderCeiling(k);
             if (!records.Listed(k)) continue;
             const RunHash h = runHash(static_cast<uint32_t>(k));
             if (partOf(FirstHalf(h)) == part) kept->Insert(FirstHalf(h), static_cast<uint32_t>(h.b), static_cast<uint32_t>(k));
@@ -233,6 +240,7 @@ bool PhraseTable::ExcludeRedundantPacked(const std::function<bool()>& yieldAndTe
         ParallelRanges(to - from, 128, 512, [&](size_t first, size_t last) {
           std::vector<uint32_t> s;
           for (size_t k = from + first; k < from + last; ++k) {
+            records.KeepUnderCeiling(k);
             if (!records.Listed(k)) continue;
             const uint32_t self = static_cast<uint32_t>(k);
             const int32_t frequency = records.Frequency(self);
@@ -323,8 +331,10 @@ bool PhraseTable::ExcludeRedundantPacked(const std::function<bool()>& yieldAndTe
     if (!completed) return false;
   }
   OnAllCores(count, [&](size_t first, size_t last) {
-    for (size_t k = first; k < last; ++k)
+    for (size_t k = first; k < last; ++k) {
+      records.KeepUnderCeiling(k);
       if (notes[k] & kRedundant) records.SetListed(k, false);
+    }
   });
   return true;
 }
@@ -332,6 +342,7 @@ bool PhraseTable::ExcludeRedundantPacked(const std::function<bool()>& yieldAndTe
 PhraseTable::Statistics PhraseTable::PackedStatistics() const {
   const PackedRecords& records = *packed_;
   return GatherStatistics(records.size(), [&](size_t k, Statistics& st) {
+    records.KeepUnderCeiling(k);
     if (!records.Listed(k)) {
       ++st.excluded;
       return;
@@ -362,8 +373,10 @@ int32_t PhraseTable::BuildPackedChain(bool byNumberOfFiles) {
   constexpr size_t kPieces = 64;
   std::vector<std::unordered_map<uint64_t, uint32_t>> pieceCounts(kPieces);
   ParallelFor(kPieces, [&](size_t piece) {
-    for (size_t k = count * piece / kPieces; k < count * (piece + 1) / kPieces; ++k)
+    for (size_t k = count * piece / kPieces; k < count * (piece + 1) / kPieces; ++k) {
+      records.KeepUnderCeiling(k);
       if (records.Listed(k)) ++pieceCounts[piece][classOf(k)];
+    }
   }, count < (1u << 16) ? SIZE_MAX : 2);
   // The classes in chain order: more files first, then higher frequency.
   std::unordered_map<uint64_t, uint32_t> classIndex;
@@ -388,6 +401,7 @@ int32_t PhraseTable::BuildPackedChain(bool byNumberOfFiles) {
   ParallelFor(kPieces, [&](size_t piece) {
     size_t* mine = next.data() + piece * classes.size();
     for (size_t k = count * piece / kPieces; k < count * (piece + 1) / kPieces; ++k) {
+      records.KeepUnderCeiling(k);
       if (!records.Listed(k)) continue;
       records.SetChainPlace(k, mine[classIndex.find(classOf(k))->second]++);
     }

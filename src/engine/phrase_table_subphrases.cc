@@ -16,7 +16,10 @@ void PhraseTable::MarkListedPhrases(int32_t threshold) {
   if (packed_) {
     PackedRecords& records = *packed_;
     OnAllCores(records.size(), [&](size_t first, size_t last) {
-      for (size_t k = first; k < last; ++k) records.SetListed(k, threshold <= 1 || records.Frequency(k) >= threshold);
+      for (size_t k = first; k < last; ++k) {
+        records.KeepUnderCeiling(k);
+        records.SetListed(k, threshold <= 1 || records.Frequency(k) >= threshold);
+      }
     });
     return;
   }
