@@ -61,8 +61,7 @@ MappedStore::MappedStore(int fd, int statm, uint64_t ceiling)
     : fd_(fd),
       statm_(statm),
       ceiling_(ceiling),
-      trigger_(ceiling - ceiling / 8),
-      leastGrowth_(std::max<uint64_t>(ceiling / 64, uint64_t{4} << 20)) {
+      trigger_(ceiling - ceiling / 8) {
   if (statm_ >= 0) watcher_ = std::thread([this] { Watch(); });
 }
 
@@ -100,7 +99,6 @@ void MappedStore::Release() {
   // Written pages stay in the file: handing back a shared mapping's page
   // drops the mapping, not the data.
   for (const auto& [start, bytes] : regions_) ::madvise(start, bytes, MADV_DONTNEED);
-  releases_.fetch_add(1, std::memory_order_relaxed);
 }
 
 uint64_t MappedStore::mappedBytes() const {
@@ -109,15 +107,26 @@ uint64_t MappedStore::mappedBytes() const {
 }
 
 void MappedStore::KeepUnderCeiling() {
-  if (statm_ < 0) return;
-  const uint64_t resident = ResidentBytes();
-  if (resident < trigger_ || resident < afterRelease_.load(std::memory_order_relaxed) + leastGrowth_) return;
-  std::lock_guard<std::mutex> lock(releasing_);
-  // Another thread may have handed them back while this one waited.
-  const uint64_t now = ResidentBytes();
-  if (now < trigger_ || now < afterRelease_.load(std::memory_order_relaxed) + leastGrowth_) return;
+  // A thread that comes while the pages are handed back waits for it, so
+  // that it does not map them again meanwhile.
+  if (releasing_.load(std::memory_order_relaxed)) std::lock_guard<std::mutex> wait(releaseMutex_);
+  // One look at a time, at most one per kLookInterval: reading the
+  // program's memory figures takes a lock in the system.
+  const int64_t now = std::chrono::steady_clock::now().time_since_epoch().count();
+  int64_t next = nextLook_.load(std::memory_order_relaxed);
+  if (now < next || !nextLook_.compare_exchange_strong(next, now + kLookInterval.count())) return;
+  // Due near the ceiling, when the program's other memory leaves room for
+  // at least an eighth of it in mapped pages: with less, the ceiling cannot
+  // be kept, and handing back the few pages there are over and over would
+  // only make every pass read them again.
+  uint64_t resident = 0, mapped = 0;
+  if (!ReadResident(resident, mapped) || resident < trigger_) return;
+  const uint64_t other = resident > mapped ? resident - mapped : 0;
+  if (other + 2 * (ceiling_ - trigger_) > ceiling_) return;
+  std::lock_guard<std::mutex> lock(releaseMutex_);
+  releasing_.store(true, std::memory_order_relaxed);
   Release();
-  afterRelease_.store(ResidentBytes(), std::memory_order_relaxed);
+  releasing_.store(false, std::memory_order_relaxed);
 }
 
 void MappedStore::Watch() {

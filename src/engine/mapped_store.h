@@ -12,6 +12,7 @@
 #include <sys/types.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -40,12 +41,10 @@ class MappedStore {
   // file). Safe while other threads read and write the regions.
   void Release();
   // Hands the pages back when the program's memory nears the ceiling. The
-  // passes that read every record on all cores call this every so often:
-  // they map pages faster than the watcher looks. While one thread hands
-  // them back, the others that call this wait.
+  // passes that read records on all cores call this every few hundred
+  // records: they map pages faster than the watcher looks. Cheap: the
+  // memory figures are read at most once a millisecond.
   void KeepUnderCeiling();
-  // How many times the pages were handed back.
-  uint64_t releases() const { return releases_.load(std::memory_order_relaxed); }
   uint64_t mappedBytes() const;
   // The program's resident memory besides mapped files (0 when it cannot
   // be read): what the store cannot hand back.
@@ -62,17 +61,15 @@ class MappedStore {
   const int statm_;  // the program's memory figures, or -1
   const uint64_t ceiling_;
   // Pages are handed back a little below the ceiling, as memory grows
-  // between two looks; and only when memory has grown since they were last
-  // handed back, so that a program whose other memory passes the ceiling
-  // does not hand them back over and over.
+  // between two looks.
   const uint64_t trigger_;
-  const uint64_t leastGrowth_;
-  std::atomic<uint64_t> afterRelease_{0};
-  std::mutex releasing_;
+  static constexpr std::chrono::steady_clock::duration kLookInterval = std::chrono::milliseconds(1);
+  std::atomic<int64_t> nextLook_{0};
+  std::atomic<bool> releasing_{false};
+  std::mutex releaseMutex_;
   mutable std::mutex mutex_;
   off_t fileSize_ = 0;
   std::vector<std::pair<void*, size_t>> regions_;
-  std::atomic<uint64_t> releases_{0};
   std::condition_variable wake_;
   bool stopping_ = false;
   std::thread watcher_;

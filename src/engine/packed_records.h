@@ -120,7 +120,7 @@ class PackedRecords {
   // For the passes over the records on all cores (see MappedStore), every
   // kRecordsBetweenLooks records of each.
   static constexpr size_t kRecordsBetweenLooks = 1024;
-  static constexpr size_t kRecordsBetweenRandomLooks = 509;
+  static constexpr size_t kRecordsBetweenRandomLooks = 127;
   void KeepUnderCeiling(size_t k) const {
     if (store_ && k % kRecordsBetweenLooks == 0) store_->KeepUnderCeiling();
   }
