@@ -72,7 +72,7 @@ MappedStore::~MappedStore() {
   }
   wake_.notify_all();
   if (watcher_.joinable()) watcher_.join();
-  for (const auto& [start, bytes] : regions_) ::munmap(start, bytes);
+  if (range_) ::munmap(range_, kRangeBytes);
   ::close(fd_);
   if (statm_ >= 0) ::close(statm_);
 }
@@ -81,16 +81,25 @@ void* MappedStore::Map(size_t bytes) {
   const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
   bytes = (bytes + page - 1) / page * page;
   std::lock_guard<std::mutex> lock(mutex_);
+  // The regions follow one another in a range of addresses kept for them,
+  // so that the pages are handed back with one call: one call for each of
+  // thousands of regions takes long enough for the passes to map many
+  // pages again meanwhile.
+  if (!range_) {
+    void* range = ::mmap(nullptr, kRangeBytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (range == MAP_FAILED) return nullptr;
+    range_ = static_cast<char*>(range);
+  }
+  if (static_cast<uint64_t>(fileSize_) + bytes > kRangeBytes) return nullptr;
   // The blocks are taken from the disk before the pages are mapped: a page
   // written with no block behind it would end the program.
   if (::posix_fallocate(fd_, fileSize_, static_cast<off_t>(bytes)) != 0) return nullptr;
-  void* start = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, fileSize_);
+  void* start = ::mmap(range_ + fileSize_, bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_FIXED, fd_, fileSize_);
   if (start == MAP_FAILED) return nullptr;
   // Each page is mapped when it is touched, not sixteen at a time, so that
   // the program's memory grows no faster than its work reads.
   ::madvise(start, bytes, MADV_RANDOM);
   fileSize_ += static_cast<off_t>(bytes);
-  regions_.emplace_back(start, bytes);
   return start;
 }
 
@@ -98,7 +107,7 @@ void MappedStore::Release() {
   std::lock_guard<std::mutex> lock(mutex_);
   // Written pages stay in the file: handing back a shared mapping's page
   // drops the mapping, not the data.
-  for (const auto& [start, bytes] : regions_) ::madvise(start, bytes, MADV_DONTNEED);
+  if (range_) ::madvise(range_, static_cast<size_t>(fileSize_), MADV_DONTNEED);
 }
 
 uint64_t MappedStore::mappedBytes() const {

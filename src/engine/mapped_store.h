@@ -35,7 +35,8 @@ class MappedStore {
   ~MappedStore();
 
   // A zeroed region of at least `bytes`, mapped from the file; nullptr when
-  // the disk has no room for it.
+  // the disk (or the terabyte of addresses kept for the regions) has no
+  // room for it.
   void* Map(size_t bytes);
   // Hands the mapped pages back to the system (their data stays in the
   // file). Safe while other threads read and write the regions.
@@ -69,7 +70,9 @@ class MappedStore {
   std::mutex releaseMutex_;
   mutable std::mutex mutex_;
   off_t fileSize_ = 0;
-  std::vector<std::pair<void*, size_t>> regions_;
+  // The addresses kept for the regions (none are taken until mapped).
+  static constexpr uint64_t kRangeBytes = uint64_t{1} << 40;
+  char* range_ = nullptr;
   std::condition_variable wake_;
   bool stopping_ = false;
   std::thread watcher_;
