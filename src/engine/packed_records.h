@@ -117,8 +117,10 @@ class PackedRecords {
 
   // The store the records live in, or nullptr when they are in memory.
   MappedStore* store() const { return store_.get(); }
-  // For the passes over the records on all cores (see MappedStore), every
-  // kRecordsBetweenLooks records of each.
+  // Keeps the store's pages under the memory limit (see MappedStore): the
+  // passes over the records on all cores call this for every record, and
+  // it looks every kRecordsBetweenLooks records; reads of a record's bytes
+  // look every kRecordsBetweenRandomLooks, for the listing's reads at random.
   static constexpr size_t kRecordsBetweenLooks = 1024;
   static constexpr size_t kRecordsBetweenRandomLooks = 127;
   void KeepUnderCeiling(size_t k) const {
@@ -138,8 +140,6 @@ class PackedRecords {
   }
   static constexpr size_t kByteChunk = size_t{1} << 20;
   const uint8_t* RecordBytes(size_t k) const {
-    // Every read of a record's bytes may look, so that a pass that reads
-    // records at random on all cores (the listing's) keeps the ceiling too.
     if (store_ && k % kRecordsBetweenRandomLooks == 0) store_->KeepUnderCeiling();
     const size_t chunk = static_cast<size_t>(std::upper_bound(chunkFirst_.begin(), chunkFirst_.end(), k) -
                                              chunkFirst_.begin()) - 1;
@@ -150,10 +150,10 @@ class PackedRecords {
     size_t capacity;
     size_t used;
   };
-  // Where each record's bytes begin in its chunk of bytes; a record never
-  // spans two chunks, and chunkFirst_ holds each chunk's first record.
   // The store outlives the arrays that map their chunks from it.
   std::unique_ptr<MappedStore> store_;
+  // Where each record's bytes begin in its chunk of bytes; a record never
+  // spans two chunks, and chunkFirst_ holds each chunk's first record.
   ChunkedArray<uint32_t> start_;
   std::vector<size_t> chunkFirst_;
   ChunkedArray<int32_t> frequency_;
