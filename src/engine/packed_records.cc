@@ -83,7 +83,8 @@ void PackedRecords::FilesInto(size_t k, std::vector<FileCount>& files) const {
 
 size_t PackedRecords::Bytes() const {
   size_t bytes = start_.bytes() + frequency_.bytes() + numFiles_.bytes() + listed_.bytes() + rank_.bytes() +
-                 chain_.bytes() + fraction_.bytes() + (bytes_.capacity() + chunkFirst_.capacity()) * sizeof(size_t) * 2;
+                 chain_.bytes() + fraction_.bytes() + bytes_.capacity() * sizeof(ByteChunk) +
+                 chunkFirst_.capacity() * sizeof(size_t);
   for (const LargeArray<uint8_t>& chunk : ownedBytes_) bytes += chunk.capacity();
   return bytes;
 }
