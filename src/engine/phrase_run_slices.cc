@@ -87,10 +87,14 @@ bool SlicedRunMerge::Open(const std::vector<std::filesystem::path>& runs,
       slice.startOffsets.push_back(offset);
     }
   }
-  const size_t helpers = std::min(WorkerCount(), slices_.size() - 1);
-  window_ = helpers + 2;
-  for (size_t h = 0; h < helpers; ++h) helpers_.emplace_back([this] { HelpAhead(); });
+  helperCount_ = std::min(WorkerCount(), slices_.size() - 1);
+  window_ = helperCount_ + 2;
   return true;
+}
+
+void SlicedRunMerge::StartHelpers() {
+  if (helperCount_ == 0 || !helpers_.empty()) return;
+  for (size_t h = 0; h < helperCount_; ++h) helpers_.emplace_back([this] { HelpAhead(); });
 }
 
 void SlicedRunMerge::HelpAhead() {
@@ -119,6 +123,13 @@ void SlicedRunMerge::MergeSlice(size_t s) {
       if (recordsMerged_) recordsMerged_->fetch_add(0x10000, std::memory_order_relaxed);
       if ((cancel_ && cancel_->load(std::memory_order_relaxed)) || closing_) break;
     }
+    if (writer_) {
+      if (!slice.piece) slice.piece.emplace(*writer_);
+      // A refused record fails the run when the piece is written.
+      if (!slice.piece->Add(record)) break;
+      ++slice.records;
+      continue;
+    }
     if (record.frequency < minFrequency_) {
       ++slice.notHeld;
       continue;
@@ -145,31 +156,69 @@ void SlicedRunMerge::MergeSlice(size_t s) {
   changed_.notify_all();
 }
 
+bool SlicedRunMerge::ReadySlice() {
+  if (failed_ || cancelled_) return false;
+  Slice& slice = slices_[reading_];
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (nextSlice_ == reading_) {
+      // No helper has come to it: the reader merges it itself.
+      ++nextSlice_;
+      lock.unlock();
+      MergeSlice(reading_);
+    } else {
+      changed_.wait(lock, [&] { return slice.done; });
+    }
+  }
+  if (cancel_ && cancel_->load(std::memory_order_relaxed)) {
+    cancelled_ = true;
+    return false;
+  }
+  if (slice.failed) {
+    failed_ = true;
+    error_ = slice.error;
+    return false;
+  }
+  return true;
+}
+
+void SlicedRunMerge::LeaveSlice() {
+  Slice& slice = slices_[reading_];
+  notHeld_ += slice.notHeld;
+  std::vector<uint32_t>().swap(slice.held);
+  slice.piece.reset();
+  at_ = 0;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++reading_;
+  }
+  changed_.notify_all();
+}
+
+bool SlicedRunMerge::WriteAll(PhraseRunWriter& writer, uint64_t& records) {
+  records = 0;
+  writer_ = &writer;
+  StartHelpers();
+  while (reading_ < slices_.size()) {
+    if (!ReadySlice()) return false;
+    Slice& slice = slices_[reading_];
+    if (slice.piece && !writer.AddPiece(*slice.piece)) return false;
+    records += slice.records;
+    LeaveSlice();
+  }
+  return true;
+}
+
 bool SlicedRunMerge::Next(RunRecord& record) {
+  StartHelpers();
   for (;;) {
     if (failed_ || cancelled_ || reading_ >= slices_.size()) return false;
-    Slice& slice = slices_[reading_];
-    if (at_ == 0) {
-      std::unique_lock<std::mutex> lock(mutex_);
-      if (nextSlice_ == reading_) {
-        // No helper has come to it: the reader merges it itself.
-        ++nextSlice_;
-        lock.unlock();
-        MergeSlice(reading_);
-      } else {
-        changed_.wait(lock, [&] { return slice.done; });
-      }
-    }
+    if (at_ == 0 && !ReadySlice()) return false;
     if (cancel_ && cancel_->load(std::memory_order_relaxed)) {
       cancelled_ = true;
       return false;
     }
-    if (slice.failed) {
-      failed_ = true;
-      error_ = slice.error;
-      return false;
-    }
-    const std::vector<uint32_t>& held = slice.held;
+    const std::vector<uint32_t>& held = slices_[reading_].held;
     if (at_ < held.size()) {
       const uint32_t words = held[at_++];
       record.words.assign(held.begin() + static_cast<std::ptrdiff_t>(at_),
@@ -184,14 +233,7 @@ bool SlicedRunMerge::Next(RunRecord& record) {
       }
       return true;
     }
-    notHeld_ += slice.notHeld;
-    std::vector<uint32_t>().swap(slice.held);
-    at_ = 0;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      ++reading_;
-    }
-    changed_.notify_all();
+    LeaveSlice();
   }
 }
 

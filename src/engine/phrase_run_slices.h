@@ -3,10 +3,13 @@
 // a thread of its own from the blocks where it begins, and the merged
 // records that reach a minimum frequency are handed on in order, one slice
 // after another: what a single merge gives, filtered, in the same order.
+// Or every merged record is written to one run, each slice encoded on the
+// thread that merged it and the pieces written in order.
 //
-// The reader of the records (the table being filled) is one thread; the
-// slices ahead of it are merged meanwhile, a bounded number at a time, so
-// that no more than a few slices' held records wait in memory.
+// The reader of the records (the table being filled, or the run's writer)
+// is one thread; the slices ahead of it are merged meanwhile, a bounded
+// number at a time, so that no more than a few slices' records wait in
+// memory.
 #pragma once
 
 #include <atomic>
@@ -14,6 +17,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -40,6 +44,12 @@ class SlicedRunMerge {
   const std::vector<Text>& words() const { return whole_.words(); }
   size_t sliceCount() const { return slices_.size(); }
 
+  // Instead of Next: writes every merged record to `writer`, opened on
+  // words() and holding no record yet, and sets `records` to their number.
+  // Returns false on failure (error() set when the runs failed, else the
+  // writer's error) and when cancelled.
+  bool WriteAll(PhraseRunWriter& writer, uint64_t& records);
+
   // The next merged record that reaches the minimum frequency, as
   // PhraseRunMerge::Next gives it. Slices not yet taken by another thread
   // are merged on the calling thread. Returns false at the end, on failure
@@ -59,6 +69,9 @@ class SlicedRunMerge {
     // The held records, flattened: word count, ids, frequency, file count,
     // then file number and count per file.
     std::vector<uint32_t> held;
+    // Or, written to a run, the records encoded for its writer.
+    std::optional<RunRecordPiece> piece;
+    uint64_t records = 0;
     int64_t notHeld = 0;
     bool done = false, failed = false;
     RunFileError error;
@@ -67,6 +80,14 @@ class SlicedRunMerge {
   void MergeSlice(size_t s);
   // Takes and merges slices ahead of the reader until none is left.
   void HelpAhead();
+  // Starts the helpers on the first read.
+  void StartHelpers();
+  // Makes the reader's slice merged: by the reader itself when no helper
+  // has taken it, else waited for. False once the merge failed or was
+  // cancelled.
+  bool ReadySlice();
+  // The reader goes on to the next slice.
+  void LeaveSlice();
 
   PhraseRunMerge whole_;
   std::vector<std::vector<uint32_t>> bounds_;  // the first words of slices 1 on
@@ -74,6 +95,8 @@ class SlicedRunMerge {
   int32_t minFrequency_ = 1;
   const std::atomic<bool>* cancel_ = nullptr;
   std::atomic<uint64_t>* recordsMerged_ = nullptr;
+  const PhraseRunWriter* writer_ = nullptr;  // set while writing a run
+  size_t helperCount_ = 0;
 
   std::mutex mutex_;
   std::condition_variable changed_;

@@ -74,11 +74,26 @@ void PhraseSpill::RemoveRuns() {
   progress_.recordsToMerge.store(0);
 }
 
-bool PhraseSpill::MergeGroup(const std::vector<fs::path>& group, const fs::path& out,
+bool PhraseSpill::MergeGroup(const std::vector<fs::path>& group,
+                             const std::vector<std::vector<RunBlockStart>>& groupBlocks, const fs::path& out,
                              const std::atomic<bool>& cancel, uint64_t& records,
                              std::vector<RunBlockStart>& blocks) {
-  PhraseRunMerge merge;
-  if (!merge.Open(group)) {
+  // Every merged record is kept, so the slices merged ahead of the writer
+  // hold the group's bytes in pieces: enough slices that those in memory
+  // at once stay within a quarter of the limit.
+  uint64_t groupBytes = 0;
+  for (const fs::path& run : group) {
+    std::error_code ec;
+    const uintmax_t bytes = fs::file_size(run, ec);
+    if (!ec) groupBytes += bytes;
+  }
+  const uint64_t inFlight = WorkerCount() + 2;
+  const uint64_t room = std::max<uint64_t>(memoryLimit_ / 4, uint64_t{16} << 20);
+  const size_t slices =
+      static_cast<size_t>(std::max<uint64_t>(kSlicesPerCore * (WorkerCount() + 1), groupBytes * inFlight / room));
+  progress_.recordsMerged.store(mergedBefore_);
+  SlicedRunMerge merge;
+  if (!merge.Open(group, groupBlocks, 1, slices, &cancel, &progress_.recordsMerged)) {
     error_ = merge.error().message;
     return false;
   }
@@ -87,21 +102,9 @@ bool PhraseSpill::MergeGroup(const std::vector<fs::path>& group, const fs::path&
     error_ = writer.error().message;
     return false;
   }
-  RunRecord record;
-  records = 0;
-  while (merge.Next(record)) {
-    if ((++records & 0xFFFF) == 0) {
-      // Merged records stand for about as many read.
-      progress_.recordsMerged.store(mergedBefore_ + records, std::memory_order_relaxed);
-      if (cancel.load(std::memory_order_relaxed)) return false;
-    }
-    if (!writer.Add(record)) {
-      error_ = writer.error().message;
-      return false;
-    }
-  }
-  if (merge.failed()) {
-    error_ = merge.error().message;
+  if (!merge.WriteAll(writer, records)) {
+    if (merge.cancelled()) return false;
+    error_ = merge.failed() ? merge.error().message : writer.error().message;
     return false;
   }
   if (!writer.Finish()) {
@@ -164,10 +167,11 @@ bool PhraseSpill::MergeDown(const std::atomic<bool>& cancel) {
     const size_t first = NextGroup(runRecords_, kMaxFanIn, size);
     const auto from = static_cast<std::ptrdiff_t>(first), to = static_cast<std::ptrdiff_t>(first + size);
     std::vector<fs::path> group(runs_.begin() + from, runs_.begin() + to);
+    std::vector<std::vector<RunBlockStart>> groupBlocks(runBlocks_.begin() + from, runBlocks_.begin() + to);
     fs::path out = folder_ / ("merged" + std::to_string(++mergedRuns_) + ".qpc");
     uint64_t records = 0;
     std::vector<RunBlockStart> blocks;
-    if (!MergeGroup(group, out, cancel, records, blocks)) return false;
+    if (!MergeGroup(group, groupBlocks, out, cancel, records, blocks)) return false;
     std::error_code ec;
     for (const fs::path& run : group) fs::remove(run, ec);
     uint64_t groupRecords = 0;

@@ -79,7 +79,10 @@ class PhraseSpill {
  private:
   // Merges the runs a group at a time until at most kMaxFanIn are left.
   bool MergeDown(const std::atomic<bool>& cancel);
-  bool MergeGroup(const std::vector<std::filesystem::path>& group, const std::filesystem::path& out,
+  // Merges a group of runs, with their blocks of records, into the run
+  // `out`, on all cores.
+  bool MergeGroup(const std::vector<std::filesystem::path>& group,
+                  const std::vector<std::vector<RunBlockStart>>& groupBlocks, const std::filesystem::path& out,
                   const std::atomic<bool>& cancel, uint64_t& records, std::vector<RunBlockStart>& blocks);
   static constexpr size_t kMaxFanIn = 32;
   // Slices enough that a few slow ones leave no core idle for long.

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <random>
 
@@ -258,6 +259,27 @@ std::vector<Entry> MergedInSlices(const std::vector<std::filesystem::path>& runs
   return merge.failed() ? std::vector<Entry>{} : entries;
 }
 
+// The runs merged in slices into the run `out`, whose blocks are returned;
+// `failure` is the message of a failed merge or write.
+std::vector<RunBlockStart> WrittenInSlices(const std::vector<std::filesystem::path>& runs,
+                                           const std::vector<std::vector<RunBlockStart>>& blocks, size_t slices,
+                                           const std::filesystem::path& out, uint64_t& records,
+                                           std::string& failure) {
+  SlicedRunMerge merge;
+  PhraseRunWriter writer;
+  failure.clear();
+  if (!merge.Open(runs, blocks, 1, slices)) {
+    failure = U8(merge.error().message);
+  } else if (!writer.Open(out, merge.words())) {
+    failure = U8(writer.error().message);
+  } else if (!merge.WriteAll(writer, records)) {
+    failure = U8(merge.failed() ? merge.error().message : writer.error().message);
+  } else if (!writer.Finish()) {
+    failure = U8(writer.error().message);
+  }
+  return writer.recordBlocks();
+}
+
 TEST(PhraseRunMerge, RunsMergedInSlicesOnAllCoresGiveTheOneMergesRecords) {
   // Runs of many blocks, cut into slices at blocks of every run: slices
   // that begin inside a block, where several runs hold the same phrase, and
@@ -296,6 +318,19 @@ TEST(PhraseRunMerge, RunsMergedInSlicesOnAllCoresGiveTheOneMergesRecords) {
         EXPECT_EQ(notHeld, static_cast<int64_t>(merged.size() - held.size()));
       }
     }
+    // Written to one run in slices: every merged record, and blocks that
+    // slice the written run again.
+    for (size_t slices : {size_t{1}, size_t{7}, size_t{10000}}) {
+      SCOPED_TRACE("written in " + std::to_string(slices) + " slices");
+      const std::filesystem::path out = folder / ("written" + std::to_string(slices));
+      uint64_t records = 0;
+      const std::vector<RunBlockStart> written = WrittenInSlices(runs, blocks, slices, out, records, failure);
+      ASSERT_TRUE(failure.empty()) << failure;
+      EXPECT_EQ(records, merged.size());
+      ASSERT_EQ(Merged({out}, failure), merged) << failure;
+      int64_t notHeld = -1;
+      EXPECT_EQ(MergedInSlices({out}, {written}, 1, 5, notHeld, failure), merged) << failure;
+    }
   }
 }
 
@@ -317,6 +352,31 @@ TEST(PhraseRunMerge, ADamagedRunIsNamed) {
   EXPECT_TRUE(Merged(runs, failure).empty());
   EXPECT_NE(failure.find(runs[1].string()), std::string::npos) << failure;
   EXPECT_NE(failure.find("cut short"), std::string::npos) << failure;
+}
+
+TEST(PhraseRunMerge, ADamagedRunFailsTheRunWrittenInSlices) {
+  ScratchDir scratch;
+  std::mt19937 random(5);
+  Corpus corpus = RandomCorpus(random, 30000, 3);
+  PhraseTable part;
+  std::vector<std::filesystem::path> runs;
+  std::vector<std::vector<RunBlockStart>> blocks(3);
+  for (size_t k = 0; k < 3; ++k) {
+    CountPart(part, corpus, k * 10000, (k + 1) * 10000, 5);
+    runs.push_back(scratch.path() / ("part" + std::to_string(k)));
+    WriteTableRun(part, runs.back(), &blocks[k]);
+  }
+  // A byte in the middle of the second run's records: a later slice fails.
+  {
+    std::fstream file(runs[1], std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(static_cast<std::streamoff>(blocks[1][blocks[1].size() / 2].offset + 20));
+    file.put('\x5A');
+  }
+  uint64_t records = 0;
+  std::string failure;
+  WrittenInSlices(runs, blocks, 6, scratch.path() / "written", records, failure);
+  EXPECT_NE(failure.find(runs[1].string()), std::string::npos) << failure;
+  EXPECT_FALSE(std::filesystem::exists(scratch.path() / "written"));
 }
 
 }  // namespace
