@@ -125,13 +125,15 @@ void MappedStore::KeepUnderCeiling() {
   int64_t next = nextLook_.load(std::memory_order_relaxed);
   if (now < next || !nextLook_.compare_exchange_strong(next, now + kLookInterval.count())) return;
   // Due near the ceiling, when the program's other memory leaves room for
-  // at least an eighth of it in mapped pages: with less, the ceiling cannot
+  // at least a quarter of it in mapped pages. With less, the ceiling cannot
   // be kept, and handing back the few pages there are over and over would
-  // only make every pass read them again.
+  // only make every pass read them again: the mapped pages are then held
+  // to that quarter, and to kMappedFloor at least.
   uint64_t resident = 0, mapped = 0;
   if (!ReadResident(resident, mapped) || resident < trigger_) return;
   const uint64_t other = resident > mapped ? resident - mapped : 0;
-  if (other + 2 * (ceiling_ - trigger_) > ceiling_) return;
+  const uint64_t quarter = 2 * (ceiling_ - trigger_);
+  if (other + quarter > ceiling_ && mapped < std::max(quarter, kMappedFloor)) return;
   std::lock_guard<std::mutex> lock(releaseMutex_);
   releasing_.store(true, std::memory_order_relaxed);
   Release();
