@@ -128,7 +128,8 @@ void MappedStore::KeepUnderCeiling() {
   // at least a quarter of it in mapped pages. With less, the ceiling cannot
   // be kept, and handing back the few pages there are over and over would
   // only make every pass read them again: the mapped pages are then held
-  // to that quarter, and to kMappedFloor at least.
+  // to that quarter (kMappedFloor at least), so that they do not grow with
+  // the count.
   uint64_t resident = 0, mapped = 0;
   if (!ReadResident(resident, mapped) || resident < trigger_) return;
   const uint64_t other = resident > mapped ? resident - mapped : 0;

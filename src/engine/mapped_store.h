@@ -64,8 +64,8 @@ class MappedStore {
   // between two looks.
   const uint64_t trigger_;
   static constexpr std::chrono::steady_clock::duration kLookInterval = std::chrono::milliseconds(1);
-  // The mapped pages kept when the rest of the program's memory already
-  // passes the ceiling.
+  // The fewest mapped pages kept when the rest of the program's memory
+  // already passes the ceiling.
   static constexpr uint64_t kMappedFloor = uint64_t{64} << 20;
   std::atomic<int64_t> nextLook_{0};
   std::atomic<bool> releasing_{false};
