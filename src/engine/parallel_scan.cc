@@ -305,7 +305,10 @@ void CountEngine::NoteBatchWords(const ScanBatch& batch) {
   const size_t end = windows;
   const PhraseTable::LogMark batchStart = table.NextLogMark();
   bool fileNoted = false;
-  for (size_t k = 0; k < count; ++k) {
+  size_t k = 0;
+  // Word by word while phrases may reach back and until the file is noted;
+  // the rest in one go.
+  for (; k < count && (k < reachingBack || !fileNoted); ++k) {
     uint32_t counted = batch.lengths[k];
     if (k < reachingBack) {
       enter(k);
@@ -318,6 +321,11 @@ void CountEngine::NoteBatchWords(const ScanBatch& batch) {
       fileNoted = true;
     }
     table.LogWord(ids[batch.wordIds[k]], counted, state.lngCurrentFileNumber);
+  }
+  if (k < count) {
+    notedIds_.resize(count - k);
+    for (size_t j = k; j < count; ++j) notedIds_[j - k] = ids[batch.wordIds[j]];
+    table.LogWords(notedIds_, std::span<const uint32_t>(batch.lengths).subspan(k), state.lngCurrentFileNumber);
   }
   state.strCurrentInputFile = file;
   table.TakeEstimate({batchStart.position + batch.estimatedFrom, batchStart.restarts}, batch.phrases,

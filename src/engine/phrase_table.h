@@ -111,6 +111,9 @@ class PhraseTable {
   // counted a chunk at a time instead and not kept.
   static constexpr int kMaxLoggedLength = 31;
   void LogWord(uint32_t wordId, uint32_t countedLengths, int32_t fileNumber);
+  // Notes words as LogWord notes them one after another, all in file
+  // `fileNumber`: word ids[k] with the lengths counted at it lengths[k].
+  void LogWords(std::span<const uint32_t> ids, std::span<const uint32_t> lengths, int32_t fileNumber);
   // The number of different phrases counted so far: estimated (to about
   // 2 per cent) while noted words are waiting to be counted.
   int32_t DistinctPhrasesSoFar() const;
@@ -343,6 +346,8 @@ class PhraseTable {
   mutable size_t logEstimated_ = 0;
   // Times the noted words were counted or dropped, which moves them.
   uint64_t logRestarts_ = 0;
+  // A chunk of noted words is complete: counted now, or kept to the end.
+  void LogChunkFull();
   void EstimateLoggedPhrases() const { EstimateLoggedPhrasesUpTo(logWords_.size()); }
   void EstimateLoggedPhrasesUpTo(size_t end) const;
   void ReplayLog(const NotedWords& words, const NotedWords& lengths,

@@ -21,6 +21,28 @@ void PhraseTable::LogWord(uint32_t wordId, uint32_t countedLengths, int32_t file
   logLengths_.push_back(countedLengths);
   logFiles_.push_back(fileNumber);
   if (logWords_.size() - logCounted_ < kLogChunk || keepWholeLog_) return;
+  LogChunkFull();
+}
+
+void PhraseTable::LogWords(std::span<const uint32_t> ids, std::span<const uint32_t> lengths, int32_t fileNumber) {
+  for (size_t at = 0; at < ids.size();) {
+    // Up to the end of the chunk, where LogWord would stop to count.
+    size_t take = ids.size() - at;
+    if (!keepWholeLog_) {
+      const size_t noted = logWords_.size() - logCounted_;
+      take = std::min(take, noted >= kLogChunk ? 1 : kLogChunk - noted);
+    }
+    logWords_.insert(logWords_.end(), ids.begin() + static_cast<std::ptrdiff_t>(at),
+                     ids.begin() + static_cast<std::ptrdiff_t>(at + take));
+    logLengths_.insert(logLengths_.end(), lengths.begin() + static_cast<std::ptrdiff_t>(at),
+                       lengths.begin() + static_cast<std::ptrdiff_t>(at + take));
+    logFiles_.insert(logFiles_.end(), take, fileNumber);
+    at += take;
+    if (!keepWholeLog_ && logWords_.size() - logCounted_ >= kLogChunk) LogChunkFull();
+  }
+}
+
+void PhraseTable::LogChunkFull() {
   if (nodes_.size() == 1) {
     EstimateLoggedPhrases();
     if (distinctPhrases_.Estimate() * 8 > static_cast<double>(loggedPhrases_)) {
