@@ -191,6 +191,10 @@ void PhraseTable::BuildFromLog(const NotedWords& words,
                                const LargeArray<int32_t>& files) {
   const size_t n = words.size();
   const size_t pieces = 64;
+  // The passes below go through positions in phrase order, which lie all
+  // over the text: what they read there is fetched a few positions ahead,
+  // so that the memory's delays overlap.
+  constexpr uint32_t kFetchAhead = 16;
   // Threads pay for themselves only on a long text.
   const size_t serialBelow = n >= (1u << 15) ? 2 : SIZE_MAX;
 
@@ -242,16 +246,21 @@ void PhraseTable::BuildFromLog(const NotedWords& words,
     for (size_t s = from; s < to; ++s)
       if (depth[s] > 0) ++counts[r[s]];
   }, serialBelow);
+  // Stretch by stretch, as the counts lie in memory.
   std::vector<uint32_t> groupStart(groups + 1, 0);
-  for (size_t g = 0; g < groups; ++g) {
-    uint32_t at = groupStart[g];
-    for (size_t k = 0; k < stretches; ++k) {
-      uint32_t& count = perStretch[k * groups + g];
-      const uint32_t here = count;
-      count = at;  // now where the stretch's first position of the group goes
-      at += here;
+  for (size_t k = 0; k < stretches; ++k) {
+    const uint32_t* counts = perStretch.data() + k * groups;
+    for (size_t g = 0; g < groups; ++g) groupStart[g + 1] += counts[g];
+  }
+  for (size_t g = 0; g < groups; ++g) groupStart[g + 1] += groupStart[g];
+  std::vector<uint32_t> next(groupStart.begin(), groupStart.end() - 1);
+  for (size_t k = 0; k < stretches; ++k) {
+    uint32_t* counts = perStretch.data() + k * groups;
+    for (size_t g = 0; g < groups; ++g) {
+      const uint32_t here = counts[g];
+      counts[g] = next[g];  // now where the stretch's first position of the group goes
+      next[g] += here;
     }
-    groupStart[g + 1] = at;
   }
   LargeArray<uint32_t> positions(groupStart[groups]);
   ParallelFor(stretches, [&](size_t k) {
@@ -322,6 +331,10 @@ void PhraseTable::BuildFromLog(const NotedWords& words,
     const uint32_t first = groupStart[g], last = groupStart[g + 1];
     LargeArray<Keyed> keyed(last - first);
     for (uint32_t p = first; p < last; ++p) {
+      if (p + kFetchAhead < last) {
+        __builtin_prefetch(&depth[positions[p + kFetchAhead]]);
+        __builtin_prefetch(&r[positions[p + kFetchAhead]]);
+      }
       Keyed& e = keyed[p - first];
       e.at = positions[p];
       const uint32_t d = depth[e.at];
@@ -390,6 +403,10 @@ void PhraseTable::BuildFromLog(const NotedWords& words,
     uint32_t made = 0, records = 0, seconds = 0;
     size_t entries = 0;
     for (uint32_t p = u.first; p < u.last; ++p) {
+      if (p + kFetchAhead < u.last) {
+        __builtin_prefetch(&depth[positions[p + kFetchAhead]]);
+        __builtin_prefetch(&lengths[positions[p + kFetchAhead]]);
+      }
       uint32_t s = positions[p];
       for (uint32_t d = wordsBefore(u, p) + 1; d <= depth[s]; ++d) {
         ++made;
@@ -467,6 +484,12 @@ void PhraseTable::BuildFromLog(const NotedWords& words,
     path[0] = kRootNode;
     path[1] = unitOffset[u.opening];
     for (uint32_t p = u.first; p < u.last; ++p) {
+      if (p + kFetchAhead < u.last) {
+        const uint32_t ahead = positions[p + kFetchAhead];
+        __builtin_prefetch(&depth[ahead]);
+        __builtin_prefetch(&words[ahead]);
+        __builtin_prefetch(&lengths[ahead]);
+      }
       uint32_t s = positions[p];
       uint32_t d0 = depth[s];
       for (uint32_t d = wordsBefore(u, p) + 1; d <= d0; ++d) {
@@ -571,9 +594,7 @@ void PhraseTable::BuildFromLog(const NotedWords& words,
 
   // Suffix links: the phrase without its first word starts at the next
   // position, where it is an ancestor of the deepest node. The nodes' next
-  // positions lie all over the text: they are fetched a few nodes ahead, so
-  // that the memory's delays overlap.
-  constexpr size_t kFetchAhead = 16;
+  // positions lie all over the text: they are fetched a few nodes ahead.
   ParallelRanges(total, pieces, serialBelow, [&](size_t from, size_t to) {
     for (size_t v = from; v < to; ++v) {
       if (v + kFetchAhead < to) {
