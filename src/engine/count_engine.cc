@@ -18,6 +18,7 @@ CountEngine::CountEngine(FrontEnd& frontEnd)
 CountEngine::~CountEngine() {
   DropQueuedLines();
   FinishNotedWords();
+  if (trimming_.valid()) trimming_.wait();
 }
 
 bool CountEngine::CountNotedWords() {

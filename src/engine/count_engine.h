@@ -284,6 +284,8 @@ class CountEngine {
   std::shared_ptr<const IgnoreLists> scanLists_;
   uint64_t scanGeneration_ = 0;
   bool joiningBatch_ = false;
+  // The allocator handing back the scan's freed buffers.
+  std::future<void> trimming_;
   // A batch's words in the count's ids, noted in one go.
   std::vector<uint32_t> notedIds_;
   bool LinesQueued() const;

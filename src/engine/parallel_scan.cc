@@ -80,14 +80,17 @@ std::unique_ptr<ScanBatch> ParallelScan::TakeOldest(std::chrono::milliseconds ti
 
 void ParallelScan::ReleaseHelperWords() {
   // The helpers wait for work: nothing of theirs is in use.
+  // Each helper's words are hundreds of thousands of small pieces, freed
+  // on all cores.
   std::lock_guard<std::mutex> lock(mutex_);
-  for (auto& helper : helpers_) {
-    helper->engine.table.Reset();
-    helper->engine.wordState_ = std::vector<uint8_t>();
-    helper->lastBatch = std::vector<uint32_t>();
-    helper->countGeneration = 0;
-  }
-  for (auto& ids : countIds_) ids = std::vector<uint32_t>();
+  ParallelFor(helpers_.size(), [&](size_t h) {
+    Helper& helper = *helpers_[h];
+    helper.engine.table.Reset();
+    helper.engine.wordState_ = std::vector<uint8_t>();
+    helper.lastBatch = std::vector<uint32_t>();
+    helper.countGeneration = 0;
+    countIds_[h] = std::vector<uint32_t>();
+  });
 }
 
 void ParallelScan::Serve(Helper& helper) {
@@ -237,8 +240,10 @@ void CountEngine::FinishQueuedLines() {
     parallelScan_->ReleaseHelperWords();
     // The batches' text and words were many buffers of under a megabyte,
     // which the allocator keeps once freed; the table's build that follows
-    // takes its memory afresh from the system.
-    malloc_trim(0);
+    // takes its memory afresh from the system. Handing them back takes a
+    // while, so it runs beside the build.
+    if (trimming_.valid()) trimming_.wait();
+    trimming_ = std::async(std::launch::async, [] { malloc_trim(0); });
   }
   scanLists_.reset();
 }
