@@ -286,6 +286,8 @@ class CountEngine {
   bool joiningBatch_ = false;
   // The allocator handing back the scan's freed buffers.
   std::future<void> trimming_;
+  // The hashes of a batch's new words, as they are interned.
+  std::vector<uint32_t> newWordHashes_;
   // A batch's words in the count's ids, noted in one go.
   std::vector<uint32_t> notedIds_;
   bool LinesQueued() const;

@@ -292,8 +292,21 @@ void CountEngine::NoteBatchWords(const ScanBatch& batch) {
   std::vector<uint32_t>& ids = parallelScan_->CountIdsOf(batch.helper);
   if (batch.helperWordsRestarted) ids.clear();
   ids.resize(batch.firstNewWord + batch.NewWordCount(), ParallelScan::kNoWord);
-  for (uint32_t id : batch.idsInOrder)
-    if (ids[id] == ParallelScan::kNoWord) ids[id] = table.WordId(batch.NewWord(id - batch.firstNewWord));
+  // The new words are looked up in the order they have their ids, which
+  // lie all over the table's index: each is asked of the memory a few
+  // words ahead, its slot first and then the word found there.
+  const size_t fresh = batch.NewWordCount();
+  newWordHashes_.resize(fresh);
+  for (size_t k = 0; k < fresh; ++k) newWordHashes_[k] = PhraseTable::WordHash(batch.NewWord(k));
+  constexpr size_t kSlotAhead = 16, kWordAhead = 8;
+  for (size_t k = 0; k < std::min(fresh, kSlotAhead); ++k) table.FetchWordSlot(newWordHashes_[k]);
+  for (uint32_t id : batch.idsInOrder) {
+    if (ids[id] != ParallelScan::kNoWord) continue;
+    const size_t k = id - batch.firstNewWord;
+    if (k + kSlotAhead < fresh) table.FetchWordSlot(newWordHashes_[k + kSlotAhead]);
+    if (k + kWordAhead < fresh) table.FetchWordAtSlot(newWordHashes_[k + kWordAhead]);
+    ids[id] = table.WordId(batch.NewWord(k), newWordHashes_[k]);
+  }
   const bool checkWords = ChecksWordsToIgnore();
   auto enter = [&](size_t k) {
     uint32_t id = ids[batch.wordIds[k]];

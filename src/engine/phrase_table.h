@@ -163,6 +163,14 @@ class PhraseTable {
   // Words are interned once; a phrase is a node reached from its first word
   // by ChildNode steps.
   uint32_t WordId(TextView word);
+  // The same, for a word whose WordHash is known.
+  uint32_t WordId(TextView word, uint32_t hash);
+  static uint32_t WordHash(TextView word);
+  // Asks the memory for where a word of this hash is looked up (its slot,
+  // and the word found there when the slot was asked for a while before),
+  // for a caller about to intern many words.
+  void FetchWordSlot(uint32_t hash) const;
+  void FetchWordAtSlot(uint32_t hash) const;
   const Text& WordText(uint32_t wordId) const { return words_[wordId]; }
   int32_t WordCount() const { return static_cast<int32_t>(words_.size()); }
   static constexpr uint32_t kRootNode = 0;

@@ -36,8 +36,21 @@ uint32_t PhraseTable::FindWord(TextView word, uint32_t hash) const {
 
 uint32_t PhraseTable::FindWord(TextView word) const { return FindWord(word, HashWord(word)); }
 
-uint32_t PhraseTable::WordId(TextView word) {
-  uint32_t hash = HashWord(word);
+uint32_t PhraseTable::WordHash(TextView word) { return HashWord(word); }
+
+void PhraseTable::FetchWordSlot(uint32_t hash) const {
+  __builtin_prefetch(&wordSlots_[hash & (wordSlots_.size() - 1)]);
+}
+
+void PhraseTable::FetchWordAtSlot(uint32_t hash) const {
+  const WordSlot slot = wordSlots_[hash & (wordSlots_.size() - 1)];
+  if (slot.idPlusOne == 0) return;
+  __builtin_prefetch(wordChars_.data() + wordSpans_[slot.idPlusOne - 1].first);
+}
+
+uint32_t PhraseTable::WordId(TextView word) { return WordId(word, HashWord(word)); }
+
+uint32_t PhraseTable::WordId(TextView word, uint32_t hash) {
   uint32_t id = FindWord(word, hash);
   if (id != kNoNode) return id;
   id = static_cast<uint32_t>(words_.size());
