@@ -80,8 +80,9 @@ class UnlimitedListingBox : public ListingBox {
   // of lines is written out as it grows instead of held. The listing only
   // appends to its box once it lists the phrases, and reads or cuts back
   // only its last few characters, which stay. text() is then what has not
-  // been printed yet.
-  void PrintOlderText(std::function<void(TextView)> print, size_t above = size_t{1} << 22,
+  // been printed yet. (A megabyte or so at a time: the box's room is then
+  // used again and again, where a larger box was new memory at each growth.)
+  void PrintOlderText(std::function<void(TextView)> print, size_t above = size_t{1} << 18,
                       size_t keep = size_t{1} << 16) {
     print_ = std::move(print);
     printAbove_ = above;
