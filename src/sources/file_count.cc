@@ -6,6 +6,7 @@
 #include "base/number_format.h"
 #include "engine/character_rules.h"
 #include "engine/count_driver.h"
+#include "engine/parallel_for.h"
 #include "sources/file_kind.h"
 #include "sources/file_size.h"
 #include "sources/html_head.h"
@@ -176,6 +177,34 @@ void TextSources::ReportInputFileProblem(std::int16_t code) {
   }
 }
 
+void TextSources::ClassifyForTally(const std::vector<Text>& paths) {
+  std::vector<Classified> found(paths.size());
+  ParallelFor(paths.size(), [&](size_t k) {
+    Classified& c = found[k];
+    c.code = ClassifyTextFile(paths[k], kExaminedBytesLimit, c.firstAnomalousByte, c.position, 1.0, c.percentage,
+                              c.utf8, true);
+  });
+  tallyClassified_.clear();
+  for (size_t k = 0; k < paths.size(); ++k) tallyClassified_.emplace(paths[k], found[k]);
+}
+
+std::int16_t TextSources::ClassifyFile(const Text& path, unsigned char& firstAnomalousByte, std::int32_t& position,
+                                       double& percentage, bool& utf8) {
+  // The scanning pass looks at each file afresh: it may have changed since.
+  if (walk.blnCountingFiles) {
+    auto known = tallyClassified_.find(path);
+    if (known != tallyClassified_.end()) {
+      const Classified& c = known->second;
+      firstAnomalousByte = c.firstAnomalousByte;
+      position = c.position;
+      percentage = c.percentage;
+      utf8 = utf8 || c.utf8;
+      return c.code;
+    }
+  }
+  return ClassifyTextFile(path, kExaminedBytesLimit, firstAnomalousByte, position, 1.0, percentage, utf8, true);
+}
+
 std::int16_t TextSources::DoItFromFile() {
   RunState& state = engine_.state;
   StatusLabels& labels = engine_.labels;
@@ -249,8 +278,7 @@ std::int16_t TextSources::DoItFromFile() {
     unsigned char firstByte = 32;
     std::int32_t position = 0;
     double percentage = 0;
-    std::int16_t code =
-        ClassifyTextFile(path, kExaminedBytesLimit, firstByte, position, 1.0, percentage, utf8, true);
+    std::int16_t code = ClassifyFile(path, firstByte, position, percentage, utf8);
     if (code == kNotTextFile) {
       if (folderMode) {
         state.blnStop = false;

@@ -117,6 +117,7 @@ bool TextSources::DoItFromFolder() {
   ScanFolder(boxes.folder);
   walk.lngTotalNumFiles = walk.lngNumFilesDone;
   walk.blnCountingFiles = false;
+  tallyClassified_.clear();
   if (!walk.blnListingFilesOnly) output.ClearOutputBox();
 
   if (state.blnStop) {
@@ -174,6 +175,14 @@ void TextSources::ScanFolder(const Text& folder) {
     engine_.output.SetText(U"Counting files . . . " + IntegerText(walk.lngNumFilesDone));
 
   FolderListing listing = ListFolder(TextToPath(folder));
+  if (walk.blnCountingFiles) {
+    std::vector<Text> paths;
+    for (const fs::path& file : listing.files) {
+      Text path = FolderFilePath(folder, PathToText(file.filename()));
+      if (FileMatchesPatterns(path, walk.patterns)) paths.push_back(std::move(path));
+    }
+    ClassifyForTally(paths);
+  }
   for (const fs::path& file : listing.files) {
     Text path = FolderFilePath(folder, PathToText(file.filename()));
     if (FileMatchesPatterns(path, walk.patterns)) {

@@ -12,6 +12,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
+#include <vector>
 
 #include "base/message_catalogue.h"
 #include "base/text.h"
@@ -180,6 +182,19 @@ class TextSources {
   std::int16_t ReadFileLines(const Text& path, std::int16_t lineEndType, bool& utf8, std::int64_t length,
                              bool isDocx, const Text& extension);
   void EndWithinFileProgress();
+  // The tallying pass classifies a folder's files on all cores before it
+  // goes through them one by one.
+  struct Classified {
+    std::int16_t code = 0;
+    unsigned char firstAnomalousByte = 32;
+    std::int32_t position = 0;
+    double percentage = 0;
+    bool utf8 = false;
+  };
+  void ClassifyForTally(const std::vector<Text>& paths);
+  std::int16_t ClassifyFile(const Text& path, unsigned char& firstAnomalousByte, std::int32_t& position,
+                            double& percentage, bool& utf8);
+  std::unordered_map<Text, Classified> tallyClassified_;
 
   CountEngine& engine_;
   const MessageCatalogue* catalogue_;
