@@ -174,8 +174,8 @@ bool PhraseTable::ExcludeRedundantPacked(const std::function<bool()>& yieldAndTe
   // rest of the program leaves of a memory limit (records kept in a store
   // count for nothing: their pages go back to the system as needed), the
   // other half being kept for the chain and the listing; but at least
-  // kLeastIndexBytes: a tiny limit makes a few more parts, not thousands. Each part looks inside every
-  // phrase again, so the fewer the better.
+  // kLeastIndexBytes: a tiny limit makes a few more parts, not thousands.
+  // Each part looks inside every phrase again, so the fewer the better.
   constexpr size_t kLeastIndexBytes = size_t{4} << 20;
   auto runHash = [&](uint32_t k) {
     RunHash h;

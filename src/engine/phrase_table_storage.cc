@@ -8,9 +8,7 @@
 
 namespace quenlark {
 
-namespace {
-
-uint32_t HashWord(TextView word) {
+uint32_t PhraseTable::WordHash(TextView word) {
   // Two characters per step: the steps wait on one another.
   uint64_t h = 0x9E3779B97F4A7C15ULL ^ word.size();
   size_t i = 0;
@@ -19,8 +17,6 @@ uint32_t HashWord(TextView word) {
   if (i < word.size()) h = (h ^ word[i]) * 0x100000001B3ULL;
   return static_cast<uint32_t>(MixBits(h));
 }
-
-}  // namespace
 
 uint32_t PhraseTable::FindWord(TextView word, uint32_t hash) const {
   size_t mask = wordSlots_.size() - 1;
@@ -34,9 +30,7 @@ uint32_t PhraseTable::FindWord(TextView word, uint32_t hash) const {
   }
 }
 
-uint32_t PhraseTable::FindWord(TextView word) const { return FindWord(word, HashWord(word)); }
-
-uint32_t PhraseTable::WordHash(TextView word) { return HashWord(word); }
+uint32_t PhraseTable::FindWord(TextView word) const { return FindWord(word, WordHash(word)); }
 
 void PhraseTable::FetchWordSlot(uint32_t hash) const {
   __builtin_prefetch(&wordSlots_[hash & (wordSlots_.size() - 1)]);
@@ -48,7 +42,7 @@ void PhraseTable::FetchWordAtSlot(uint32_t hash) const {
   __builtin_prefetch(wordChars_.data() + wordSpans_[slot.idPlusOne - 1].first);
 }
 
-uint32_t PhraseTable::WordId(TextView word) { return WordId(word, HashWord(word)); }
+uint32_t PhraseTable::WordId(TextView word) { return WordId(word, WordHash(word)); }
 
 uint32_t PhraseTable::WordId(TextView word, uint32_t hash) {
   uint32_t id = FindWord(word, hash);

@@ -175,25 +175,20 @@ void TextSources::ScanFolder(const Text& folder) {
     engine_.output.SetText(U"Counting files . . . " + IntegerText(walk.lngNumFilesDone));
 
   FolderListing listing = ListFolder(TextToPath(folder));
-  if (walk.blnCountingFiles) {
-    std::vector<Text> paths;
-    for (const fs::path& file : listing.files) {
-      Text path = FolderFilePath(folder, PathToText(file.filename()));
-      if (FileMatchesPatterns(path, walk.patterns)) paths.push_back(std::move(path));
-    }
-    ClassifyForTally(paths);
-  }
+  std::vector<Text> paths;
   for (const fs::path& file : listing.files) {
     Text path = FolderFilePath(folder, PathToText(file.filename()));
-    if (FileMatchesPatterns(path, walk.patterns)) {
-      boxes.inputFile = path;
-      boxes.inputFileBoxVisible = true;
-      engine_.labels.SetVisible(StatusLabel::kFile, true);
-      engine_.labels.SetVisible(StatusLabel::kFilesize, true);
-      engine_.labels.SetVisible(StatusLabel::kXmlSize, true);
-      DoItFromFile();
-      if (walk.blnScanningFiles) EndWithinFileProgress();
-    }
+    if (FileMatchesPatterns(path, walk.patterns)) paths.push_back(std::move(path));
+  }
+  if (walk.blnCountingFiles) ClassifyForTally(paths);
+  for (const Text& path : paths) {
+    boxes.inputFile = path;
+    boxes.inputFileBoxVisible = true;
+    engine_.labels.SetVisible(StatusLabel::kFile, true);
+    engine_.labels.SetVisible(StatusLabel::kFilesize, true);
+    engine_.labels.SetVisible(StatusLabel::kXmlSize, true);
+    DoItFromFile();
+    if (walk.blnScanningFiles) EndWithinFileProgress();
     if (state.blnStop) return;
   }
   if (!boxes.includeSubfolders) return;

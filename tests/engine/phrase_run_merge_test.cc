@@ -334,17 +334,28 @@ TEST(PhraseRunMerge, RunsMergedInSlicesOnAllCoresGiveTheOneMergesRecords) {
   }
 }
 
-TEST(PhraseRunMerge, ADamagedRunIsNamed) {
-  ScratchDir scratch;
-  std::mt19937 random(3);
-  Corpus corpus = RandomCorpus(random, 20000, 4);
+// A random corpus of `words` words in `files` files, counted in three
+// parts, each written as a run in `folder` (with its blocks).
+std::vector<std::filesystem::path> ThreeRuns(const std::filesystem::path& folder, uint32_t seed, size_t words,
+                                             int32_t files, int longest,
+                                             std::vector<std::vector<RunBlockStart>>& blocks) {
+  std::mt19937 random(seed);
+  Corpus corpus = RandomCorpus(random, words, files);
   PhraseTable part;
   std::vector<std::filesystem::path> runs;
+  blocks.assign(3, {});
   for (size_t k = 0; k < 3; ++k) {
-    CountPart(part, corpus, k * 7000, std::min<size_t>(corpus.words.size(), (k + 1) * 7000), 4);
-    runs.push_back(scratch.path() / ("part" + std::to_string(k)));
-    WriteTableRun(part, runs.back());
+    CountPart(part, corpus, words * k / 3, words * (k + 1) / 3, longest);
+    runs.push_back(folder / ("part" + std::to_string(k)));
+    WriteTableRun(part, runs.back(), &blocks[k]);
   }
+  return runs;
+}
+
+TEST(PhraseRunMerge, ADamagedRunIsNamed) {
+  ScratchDir scratch;
+  std::vector<std::vector<RunBlockStart>> blocks;
+  const std::vector<std::filesystem::path> runs = ThreeRuns(scratch.path(), 3, 20000, 4, 4, blocks);
   // The second run loses its last bytes: the merge fails on the way, not at
   // the start.
   std::filesystem::resize_file(runs[1], std::filesystem::file_size(runs[1]) - 10);
@@ -356,16 +367,8 @@ TEST(PhraseRunMerge, ADamagedRunIsNamed) {
 
 TEST(PhraseRunMerge, ADamagedRunFailsTheRunWrittenInSlices) {
   ScratchDir scratch;
-  std::mt19937 random(5);
-  Corpus corpus = RandomCorpus(random, 30000, 3);
-  PhraseTable part;
-  std::vector<std::filesystem::path> runs;
-  std::vector<std::vector<RunBlockStart>> blocks(3);
-  for (size_t k = 0; k < 3; ++k) {
-    CountPart(part, corpus, k * 10000, (k + 1) * 10000, 5);
-    runs.push_back(scratch.path() / ("part" + std::to_string(k)));
-    WriteTableRun(part, runs.back(), &blocks[k]);
-  }
+  std::vector<std::vector<RunBlockStart>> blocks;
+  const std::vector<std::filesystem::path> runs = ThreeRuns(scratch.path(), 5, 30000, 3, 5, blocks);
   // A byte in the middle of the second run's records: a later slice fails.
   {
     std::fstream file(runs[1], std::ios::in | std::ios::out | std::ios::binary);
