@@ -66,7 +66,7 @@ void PhraseTable::Reset() {
   slots_.assign(1024, Slot{});
   slotsUsed_ = 0;
   recordNodes_.clear();
-  moreFiles_.clear();
+  moreFiles_.Clear();
   logWords_.clear();
   logLengths_.clear();
   logFiles_.clear();
@@ -168,8 +168,7 @@ std::vector<FileCount> PhraseTable::Files(int32_t i) const {
   }
   const Node& node = nodes_[NodeAt(i)];
   std::vector<FileCount> files;
-  auto more = moreFiles_.find(NodeAt(i));
-  if (more != moreFiles_.end()) files = more->second;
+  moreFiles_.AppendTo(NodeAt(i), files);
   if (node.numFiles > 0) files.push_back({node.lastFile, node.lastCount});
   return files;
 }

@@ -28,22 +28,14 @@
 #include <functional>
 #include <memory>
 #include <span>
-#include <unordered_map>
 #include <vector>
 
 #include "base/text.h"
 #include "engine/distinct_estimate.h"
+#include "engine/file_entry_lists.h"
 #include "engine/large_array.h"
 
 namespace quenlark {
-
-// One entry of a record's file list: the file's number and the number of
-// occurrences in that file (at most 99999).
-struct FileCount {
-  int32_t fileNumber = 0;
-  int32_t count = 0;
-  bool operator==(const FileCount&) const = default;
-};
 
 // A copy of one record, as the report and the tests read it.
 struct PhraseRecord {
@@ -447,8 +439,7 @@ class PhraseTable {
   LargeArray<Slot> slots_;
   size_t slotsUsed_ = 0;
   LargeArray<uint32_t> recordNodes_;  // in the order the records were added
-  // The earlier file entries of phrases found in several files.
-  std::unordered_map<uint32_t, std::vector<FileCount>> moreFiles_;
+  FileEntryLists moreFiles_;
   bool partsNested_ = false;
 
   // The current order: the node of each position, and the per-position

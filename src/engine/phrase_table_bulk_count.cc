@@ -461,7 +461,7 @@ void PhraseTable::BuildFromLog(const NotedWords& words,
   slotsUsed_ = entries;
   LargeArray<uint32_t> creator(total);  // a position where the node's phrase starts
   LargeArray<uint32_t> deepest(n + 1);  // the deepest node from each position
-  std::vector<std::vector<std::pair<uint32_t, FileCount>>> unitMoreFiles(unitCount);
+  std::vector<FileEntryLists::Part> unitMoreFiles(unitCount);
   std::vector<std::vector<uint32_t>> unitSecondNodes(unitCount);
 
   // Second pass: each unit writes its nodes and counts its occurrences.
@@ -612,21 +612,7 @@ void PhraseTable::BuildFromLog(const NotedWords& words,
     }
   });
 
-  // A unit's earlier file entries come node by node: each node's list is
-  // made in one piece.
-  size_t listsOfEntries = 0;
-  for (const auto& more : unitMoreFiles)
-    for (size_t k = 0; k < more.size(); ++k) listsOfEntries += k == 0 || more[k].first != more[k - 1].first;
-  moreFiles_.reserve(moreFiles_.size() + listsOfEntries);
-  for (const auto& more : unitMoreFiles) {
-    for (size_t k = 0; k < more.size();) {
-      size_t end = k + 1;
-      while (end < more.size() && more[end].first == more[k].first) ++end;
-      std::vector<FileCount>& list = moreFiles_[more[k].first];
-      list.reserve(list.size() + (end - k));
-      for (; k < end; ++k) list.push_back(more[k].second);
-    }
-  }
+  moreFiles_.TakeAll(unitMoreFiles);
   orderValid_ = recordNodes_.empty();
   order_.clear();
   numbering_ = sharedKeys            ? Numbering::kTextOrder

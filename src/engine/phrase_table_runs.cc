@@ -48,7 +48,7 @@ size_t PhraseTable::ApproximateBytes() const {
   size_t bytes = (logWords_.capacity() + logLengths_.capacity() + logFiles_.capacity()) * 4;
   bytes += nodes_.capacity() * sizeof(Node) + suflinks_.capacity() * 4 + slots_.capacity() * sizeof(Slot) +
            recordNodes_.capacity() * 4 + order_.capacity() * 4;
-  bytes += moreFiles_.size() * 64;
+  bytes += moreFiles_.ApproximateBytes();
   bytes += wordChars_.capacity() * 8 + words_.size() * 96;
   if (packed_) bytes += packed_->Bytes();
   if (nodes_.size() == 1 && logWords_.size() > logCounted_) {
@@ -72,7 +72,7 @@ void PhraseTable::ForgetPhrases() {
   slots_.assign(1024, Slot{});
   slotsUsed_ = 0;
   LargeArray<uint32_t>().swap(recordNodes_);
-  std::unordered_map<uint32_t, std::vector<FileCount>>().swap(moreFiles_);
+  moreFiles_.Clear();
   distinctPhrases_.Clear();
   loggedPhrases_ = 0;
   logEstimated_ = 0;
@@ -118,7 +118,7 @@ bool PhraseTable::AddCountedNode(uint32_t id, int32_t frequency, std::span<const
     node.lastFile = files.back().fileNumber;
     node.lastCount = files.back().count;
     node.numFiles = static_cast<uint16_t>(files.size());
-    if (files.size() > 1) moreFiles_[id].assign(files.begin(), files.end() - 1);
+    if (files.size() > 1) moreFiles_.Assign(id, files.first(files.size() - 1));
   }
   recordNodes_.push_back(id);
   orderValid_ = false;

@@ -197,7 +197,7 @@ bool PhraseTable::CountNode(uint32_t id, const int32_t* fileNumber) {
 void PhraseTable::AddFileOccurrence(Node& node, int32_t fileNumber) {
   FileCount earlier;
   if (AddFileOccurrence(node, fileNumber, earlier))
-    moreFiles_[static_cast<uint32_t>(&node - nodes_.data())].push_back(earlier);
+    moreFiles_.Add(static_cast<uint32_t>(&node - nodes_.data()), earlier);
 }
 
 bool PhraseTable::AddFileOccurrence(Node& node, int32_t fileNumber, FileCount& earlier) {
