@@ -8,6 +8,7 @@
 #include <iterator>
 #include <cstddef>
 #include <functional>
+#include <memory>
 
 namespace quenlark {
 
@@ -51,9 +52,40 @@ void ParallelRanges(size_t count, size_t pieces, size_t serialBelow, Range range
   ParallelFor(pieces, [&](size_t p) { range(count * p / pieces, count * (p + 1) / pieces); });
 }
 
+// Where the first `taken` elements of a stable merge of the sorted ranges
+// [a, a + aSize) and [b, b + bSize) end in the first range: that many come
+// from it and the rest from the second.
+template <typename Iterator, typename Less>
+size_t MergeSplit(Iterator a, size_t aSize, Iterator b, size_t bSize, size_t taken, Less& less) {
+  size_t low = taken > bSize ? taken - bSize : 0, high = std::min(taken, aSize);
+  while (low < high) {
+    const size_t mid = low + (high - low) / 2;
+    // The first range's element goes after the second's only when it is
+    // greater: equal elements keep the first range's first.
+    if (less(b[static_cast<std::ptrdiff_t>(taken - mid - 1)], a[static_cast<std::ptrdiff_t>(mid)])) high = mid;
+    else low = mid + 1;
+  }
+  return low;
+}
+
+// Merges stretch `part` of `parts` of the output of std::merge of the sorted
+// ranges [a, a + aSize) and [b, b + bSize) into `out`: the stretches can be
+// merged side by side.
+template <typename Iterator, typename Output, typename Less>
+void MergeStretch(Iterator a, size_t aSize, Iterator b, size_t bSize, Output out, size_t part, size_t parts,
+                  Less& less) {
+  const size_t total = aSize + bSize;
+  const size_t from = total * part / parts, to = total * (part + 1) / parts;
+  const size_t aFrom = MergeSplit(a, aSize, b, bSize, from, less);
+  const size_t aTo = MergeSplit(a, aSize, b, bSize, to, less);
+  auto d = [](size_t k) { return static_cast<std::ptrdiff_t>(k); };
+  std::merge(a + d(aFrom), a + d(aTo), b + d(from - aFrom), b + d(to - aTo), out + d(from), less);
+}
+
 // Sorts [first, last) by `less` on all cores: pieces sorted side by side,
-// then merged pairwise. Elements that are equal by `less` may end in any
-// order, as with std::sort.
+// then merged pairwise, every merge cut into stretches so that all cores
+// merge down to the last one. Elements that are equal by `less` may end in
+// any order, as with std::sort, but always the same for the same input.
 template <typename Iterator, typename Less = std::less<>>
 void ParallelSort(Iterator first, Iterator last, Less less = Less()) {
   const size_t count = static_cast<size_t>(last - first);
@@ -62,13 +94,28 @@ void ParallelSort(Iterator first, Iterator last, Less less = Less()) {
     std::sort(first, last, less);
     return;
   }
-  auto at = [&](size_t piece) { return first + static_cast<std::ptrdiff_t>(count * piece / pieces); };
-  ParallelFor(pieces, [&](size_t p) { std::sort(at(p), at(p + 1), less); });
-  for (size_t width = 1; width < pieces; width *= 2)
-    ParallelFor(pieces / (2 * width), [&](size_t k) {
-      size_t a = 2 * k * width;
-      std::inplace_merge(at(a), at(a + width), at(a + 2 * width), less);
+  auto offset = [&](size_t piece) { return static_cast<std::ptrdiff_t>(count * piece / pieces); };
+  ParallelFor(pieces, [&](size_t p) { std::sort(first + offset(p), first + offset(p + 1), less); });
+  // The merges go back and forth between the range and a buffer.
+  using Value = typename std::iterator_traits<Iterator>::value_type;
+  std::unique_ptr<Value[]> buffer(new Value[count]);
+  const size_t stretches = 4 * (WorkerCount() + 1);
+  bool inBuffer = false;
+  for (size_t width = 1; width < pieces; width *= 2, inBuffer = !inBuffer) {
+    const size_t merges = pieces / (2 * width), parts = std::max<size_t>(1, stretches / merges);
+    ParallelFor(merges * parts, [&](size_t t) {
+      const size_t a = 2 * (t / parts) * width, b = a + width, end = b + width;
+      const size_t aSize = static_cast<size_t>(offset(b) - offset(a));
+      const size_t bSize = static_cast<size_t>(offset(end) - offset(b));
+      if (inBuffer)
+        MergeStretch(buffer.get() + offset(a), aSize, buffer.get() + offset(b), bSize, first + offset(a), t % parts,
+                     parts, less);
+      else
+        MergeStretch(first + offset(a), aSize, first + offset(b), bSize, buffer.get() + offset(a), t % parts, parts,
+                     less);
     });
+  }
+  if (inBuffer) std::copy(buffer.get(), buffer.get() + count, first);
 }
 
 }  // namespace quenlark

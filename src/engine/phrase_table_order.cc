@@ -2,9 +2,11 @@
 // and the key order the completion sorts it into, both pre-order walks of
 // the trie, and the word ranks and sort keys they come from.
 #include <algorithm>
+#include <atomic>
 #include <numeric>
 
 #include "engine/character_rules.h"
+#include "engine/parallel_for.h"
 #include "engine/phrase_table.h"
 #include "engine/phrase_table_internal.h"
 
@@ -281,8 +283,19 @@ const std::vector<uint32_t>& PhraseTable::KeyRanks() const {
 }
 
 LargeArray<uint32_t> PhraseTable::RecordsByNode() const {
-  LargeArray<uint32_t> records = recordNodes_;
-  if (!std::is_sorted(records.begin(), records.end())) std::sort(records.begin(), records.end());
+  // Copied and checked on all cores: there are millions of records, and the
+  // copy's pages are touched here for the first time.
+  const size_t count = recordNodes_.size();
+  LargeArray<uint32_t> records;
+  records.resize(count);
+  std::atomic<bool> sorted{true};
+  ParallelRanges(count, 64, size_t{1} << 16, [&](size_t first, size_t last) {
+    const auto from = recordNodes_.begin() + static_cast<std::ptrdiff_t>(first);
+    const auto to = recordNodes_.begin() + static_cast<std::ptrdiff_t>(last);
+    std::copy(from, to, records.begin() + static_cast<std::ptrdiff_t>(first));
+    if (!std::is_sorted(first == 0 ? from : from - 1, to)) sorted.store(false, std::memory_order_relaxed);
+  });
+  if (!sorted) ParallelSort(records.begin(), records.end());
   return records;
 }
 
