@@ -10,7 +10,7 @@ build="$root/build-package"
 # and the programs name that prefix (the manual's address).
 "$root/scripts/build.sh" "$build" -DQUENLARK_BUILD_TESTS=OFF -DQUENLARK_BUILD_BENCH=OFF -DCMAKE_INSTALL_PREFIX=/usr \
   -DCMAKE_CXX_FLAGS="-D_FORTIFY_SOURCE=2 -fstack-protector-strong" \
-  -DCMAKE_EXE_LINKER_FLAGS="-Wl,-z,relro,-z,now" "$@" >&2
+  -DCMAKE_EXE_LINKER_FLAGS="-Wl,-z,relro,-z,now" -DCMAKE_MODULE_LINKER_FLAGS="-Wl,-z,relro,-z,now" "$@" >&2
 rm -f "$build"/quenlark_*.deb
 (cd "$build" && cpack -G DEB >&2)
 ls "$build"/quenlark_*.deb

@@ -1,39 +1,48 @@
 #include "cli/plot_writer.h"
 
-#include <QFile>
-#include <QGuiApplication>
+#include <dlfcn.h>
 
-#include <cstdio>
-#include <memory>
-
-#include "plots/dispersion_plot.h"
+#include "base/program_folder.h"
 
 namespace quenlark::cli {
 namespace {
 
-// Qt's notes about the platform it runs on (no XDG_RUNTIME_DIR, fonts) are
-// no news to a user of the command line, whose standard error tells only
-// what went wrong; Qt's own errors still show.
-void QtMessage(QtMsgType type, const QMessageLogContext&, const QString& message) {
-  if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+using ModuleWriter = void (*)(const Dispersion&, const std::string&, std::string&);
+
+constexpr const char* kPlotModule = "quenlark-cli-plots.so";
+
+// The module lies beside the executable in a build, and in the package's
+// library folder once installed.
+ModuleWriter LoadPlotModule(std::string& failure) {
+  const std::filesystem::path folder = ExecutableFolder();
+  for (const std::filesystem::path& path :
+       {folder / kPlotModule, folder / QUENLARK_PLOT_MODULE_FROM_PROGRAM / kPlotModule}) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) continue;
+    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (module == nullptr) {
+      failure = dlerror();
+      return nullptr;
+    }
+    if (auto write = reinterpret_cast<ModuleWriter>(dlsym(module, "QuenlarkWriteDispersionPlot"))) return write;
+    failure = path.string() + " has no plot writer";
+    return nullptr;
+  }
+  failure = std::string(kPlotModule) + " is not installed";
+  return nullptr;
 }
 
 }  // namespace
 
 Text WriteDispersionPlot(const Dispersion& dispersion, const std::string& path) {
-  // The application keeps a reference to its argument count.
-  static int argc = 1;
-  static char name[] = "quenlark-cli";
-  static char* argv[] = {name, nullptr};
-  std::unique_ptr<QGuiApplication> application;
-  if (QGuiApplication::instance() == nullptr) {
-    qInstallMessageHandler(QtMessage);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    application = std::make_unique<QGuiApplication>(argc, argv);
-  }
-  QString error;
-  if (SaveDispersionPlot(dispersion, QFile::decodeName(QByteArray::fromStdString(path)), error)) return Text();
-  return DecodeUtf8(error.toStdString());
+  static std::string failure;
+  static const ModuleWriter write = LoadPlotModule(failure);
+  if (write == nullptr)
+    return T("This program cannot draw plots (") + DecodeUtf8(failure) + T("): ") + DecodeUtf8(path) +
+           T(" not written.");
+  std::string error;
+  write(dispersion, path, error);
+  return DecodeUtf8(error);
 }
 
 }  // namespace quenlark::cli

@@ -1,7 +1,8 @@
 // The command line's --plot: the dispersion plot saved as SVG or PNG.
-// Painting needs a Qt GUI application; one is made here, on the
-// "offscreen" platform, so that the command line needs no display, and a
-// run without --plot never makes one.
+// Painting needs Qt's GUI libraries and a GUI application, both in a module
+// of their own (plot_module.cc) that is loaded on the first plot: a run
+// without --plot never loads them. The application runs on the "offscreen"
+// platform, so that the command line needs no display.
 #pragma once
 
 #include <string>

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "cli/run_cli.h"
@@ -164,6 +166,40 @@ TEST(CliPhraseSearch, PlotIsWrittenAsSvgOrPngWithoutADisplay) {
   EXPECT_EQ(r.out, table);
   EXPECT_EQ(r.err.rfind("Plot not written: ", 0), 0u) << r.err;
   EXPECT_FALSE(std::filesystem::exists(missing.parent_path()));
+}
+
+// The plot module is loaded only for a plot; one that cannot be loaded
+// refuses the plot with the reason, and the table is printed all the same.
+TEST(CliPhraseSearch, APlotModuleThatCannotBeLoadedRefusesThePlotAlone) {
+#ifndef QUENLARK_CLI_PLOTS
+  GTEST_SKIP() << "built without the plots";
+#endif
+  namespace fs = std::filesystem;
+  ScratchDir dir;
+  const std::string file = Quote(dir.Write("cat.txt", kText).string());
+  // The executable and its data files in a folder of their own, beside a
+  // damaged module.
+  const fs::path program = dir.path() / "program";
+  fs::create_directory(program);
+  const std::string cli = (program / fs::path(QUENLARK_CLI).filename()).string();
+  fs::copy_file(QUENLARK_CLI, cli);
+  for (const auto& entry : fs::directory_iterator(fs::path(QUENLARK_CLI).parent_path()))
+    if (entry.path().extension() == ".txt" || entry.path().extension() == ".dat")
+      fs::copy_file(entry.path(), program / entry.path().filename());
+  std::ofstream(program / "quenlark-cli-plots.so") << "not a module";
+
+  // A count without a plot runs as ever.
+  Result r = RunCliAt(cli, dir, "--min 2 " + file);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("sat on"), std::string::npos) << r.out;
+
+  const auto svg = dir.path() / "plot.svg";
+  r = RunCliAt(cli, dir, "--min 2 --dispersion 'sat on' --plot " + Quote(svg.string()) + " " + file);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out.rfind("File\tWords\tOccurrences\tPer 1000 words\n", 0), 0u) << r.out;
+  EXPECT_EQ(r.err.rfind("Plot not written: This program cannot draw plots (", 0), 0u) << r.err;
+  EXPECT_NE(r.err.find("quenlark-cli-plots.so"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(svg));
 }
 
 }  // namespace

@@ -43,10 +43,11 @@ inline std::string ReadFile(const std::filesystem::path& path) {
 // Runs quenlark-cli with `args` (already quoted), standard input from
 // `stdinFile` when given; `prefix` goes before the command (environment
 // settings, or a command that runs it).
-inline Result RunCli(const testing::ScratchDir& dir, const std::string& args, const std::string& stdinFile = "",
-                     const std::string& prefix = "") {
+// RunCliAt runs the executable at `cli` instead (a copy of it).
+inline Result RunCliAt(const std::string& cli, const testing::ScratchDir& dir, const std::string& args,
+                       const std::string& stdinFile = "", const std::string& prefix = "") {
   std::string errFile = (dir.path() / "stderr.txt").string();
-  std::string command = prefix + " " + std::string(QUENLARK_CLI) + " " + args + " 2>" + Quote(errFile);
+  std::string command = prefix + " " + Quote(cli) + " " + args + " 2>" + Quote(errFile);
   command += stdinFile.empty() ? " </dev/null" : " <" + Quote(stdinFile);
   Result result;
   FILE* pipe = popen(command.c_str(), "r");
@@ -58,6 +59,11 @@ inline Result RunCli(const testing::ScratchDir& dir, const std::string& args, co
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   result.err = ReadFile(errFile);
   return result;
+}
+
+inline Result RunCli(const testing::ScratchDir& dir, const std::string& args, const std::string& stdinFile = "",
+                     const std::string& prefix = "") {
+  return RunCliAt(QUENLARK_CLI, dir, args, stdinFile, prefix);
 }
 
 // The read position of the process's open descriptor on `file`, or -1 while

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The Debian package unpacked into a temporary root: the installed
 # quenlark-cli counts the installed sample with the data it finds through
-# ../share/quenlark, the installed quenlark starts to its main window, the
-# menu entry, icon, metainfo, man pages and completion are where the desktop
-# looks for them, and lintian finds no error.
+# ../share/quenlark and draws a plot with its installed module, the installed
+# quenlark starts to its main window, the menu entry, icon, metainfo, man
+# pages and completion are where the desktop looks for them, and lintian
+# finds no error.
 # Usage: package_test.sh DEB
 set -euo pipefail
 deb="$(realpath "$1")"
@@ -28,6 +29,11 @@ cd "$root"
 out="$("$usr/bin/quenlark-cli" --min 2 --max 3 "$usr/share/quenlark/sample.txt")" || fail "quenlark-cli exited $?"
 [[ "$out" == *"bees"* ]] || fail "quenlark-cli did not count the sample: $out"
 "$usr/bin/quenlark-cli" --version | grep -qx "quenlark-cli [0-9.]*" || fail "quenlark-cli --version"
+# --plot loads the installed plot module from the package's library folder.
+compgen -G "$usr/lib/*/quenlark/quenlark-cli-plots.so" >/dev/null || fail "the plot module is not in the package"
+env -u DISPLAY -u WAYLAND_DISPLAY "$usr/bin/quenlark-cli" --min 2 --dispersion "the keeper" --plot "$root/plot.svg" \
+  "$usr/share/quenlark/sample.txt" >/dev/null 2>"$root/plot.err" || fail "quenlark-cli --plot: $(cat "$root/plot.err")"
+grep -q "<svg" "$root/plot.svg" 2>/dev/null || fail "quenlark-cli --plot wrote no plot"
 
 # The window program keeps running once its main window is up; it is ended
 # after a few seconds. Exiting by itself means it could not start.
