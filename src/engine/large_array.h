@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 #include "engine/parallel_for.h"
@@ -73,6 +74,8 @@ using LargeArray = std::vector<T, LargeArrayAllocator<T>>;
 // Makes `array` hold `count` copies of `value`, written on all cores.
 template <typename T>
 void FillLarge(LargeArray<T>& array, size_t count, const T& value) {
+  // Growth would otherwise construct every element on this thread first.
+  static_assert(std::is_trivially_default_constructible_v<T>, "elements left as they are on growth");
   array.clear();
   array.resize(count);
   ParallelRanges(count, 64, size_t{1} << 16, [&](size_t first, size_t last) {

@@ -63,7 +63,7 @@ void PhraseTable::Reset() {
   prepared_.clear();
   nodes_.assign(1, FreshNode());
   suflinks_.assign(1, kRootNode);
-  slots_.assign(1024, Slot{});
+  slots_.assign(1024, kEmptySlot);
   slotsUsed_ = 0;
   recordNodes_.clear();
   moreFiles_.Clear();

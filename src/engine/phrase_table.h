@@ -319,10 +319,13 @@ class PhraseTable {
   static bool CountedFiguresValid(int32_t frequency, std::span<const FileCount> files);
   // One entry of the child index; eight aligned bytes, so that the trie's
   // builders can claim a slot with one atomic exchange.
+  // (No defaults, so that the index's millions of slots are written once,
+  // on all cores.)
   struct alignas(8) Slot {
-    uint32_t node = kNoNode;
-    uint32_t tag = 0;
+    uint32_t node;
+    uint32_t tag;
   };
+  static constexpr Slot kEmptySlot{kNoNode, 0};
   static uint32_t ChildHash(uint32_t parent, uint32_t wordId);
   uint32_t ChildNode(uint32_t parent, uint32_t wordId, uint32_t hash);
   // FindChildNode on a table known to be settled: the passes over the

@@ -179,7 +179,7 @@ void PhraseTable::InsertSlotShared(uint32_t node, uint32_t hash) {
   size_t mask = slots_.size() - 1;
   Slot desired{node, hash};
   for (size_t h = hash & mask;; h = (h + 1) & mask) {
-    Slot expected{};
+    Slot expected = kEmptySlot;
     if (__atomic_compare_exchange(&slots_[h], &expected, &desired, false, __ATOMIC_RELAXED,
                                   __ATOMIC_RELAXED))
       return;
@@ -457,7 +457,7 @@ void PhraseTable::BuildFromLog(const NotedWords& words,
   suflinks_.resize(total);  // and by the suffix pass
   size_t slotCount = std::max<size_t>(slots_.size(), 1024);
   while (entries * 10 > slotCount * 7) slotCount *= 2;
-  FillLarge(slots_, slotCount, Slot{});
+  FillLarge(slots_, slotCount, kEmptySlot);
   slotsUsed_ = entries;
   LargeArray<uint32_t> creator(total);  // a position where the node's phrase starts
   LargeArray<uint32_t> deepest(n + 1);  // the deepest node from each position
@@ -561,21 +561,30 @@ void PhraseTable::BuildFromLog(const NotedWords& words,
     }
   }, serialBelow);
 
-  // The children of each cut group's first node, in node order.
-  auto linkChild = [&](uint32_t parent, uint32_t v) {
-    Node& up = nodes_[parent];
-    if (up.firstChild == kNoNode) {
-      up.firstChild = v;
-      return;
+  // The children of each cut group's first node: the first in node order is
+  // the node's first child, and once there are two, all go in the index, on
+  // all cores.
+  std::vector<uint32_t> indexedSeconds;
+  for (size_t u = 0; u < unitCount; ++u) {
+    Node& up = nodes_[unitOffset[units[u].opening]];
+    for (uint32_t v : unitSecondNodes[u]) {
+      if (up.firstChild == kNoNode) {
+        up.firstChild = v;
+        continue;
+      }
+      if (!up.hashed) {
+        up.hashed = 1;
+        indexedSeconds.push_back(up.firstChild);
+      }
+      indexedSeconds.push_back(v);
     }
-    if (!up.hashed) {
-      up.hashed = 1;
-      InsertSlotShared(up.firstChild, ChildHash(parent, nodes_[up.firstChild].word));
+  }
+  ParallelRanges(indexedSeconds.size(), pieces, serialBelow, [&](size_t first, size_t last) {
+    for (size_t k = first; k < last; ++k) {
+      const uint32_t v = indexedSeconds[k];
+      InsertSlotShared(v, ChildHash(nodes_[v].parent, nodes_[v].word));
     }
-    InsertSlotShared(v, ChildHash(parent, nodes_[v].word));
-  };
-  for (size_t u = 0; u < unitCount; ++u)
-    for (uint32_t v : unitSecondNodes[u]) linkChild(unitOffset[units[u].opening], v);
+  });
 
   // The root's children: the first node of every group, all in the index
   // when there are several.

@@ -272,12 +272,9 @@ const std::vector<uint32_t>& PhraseTable::KeyRanks() const {
     keyRanks_ = DenseRanks(
         words_.size(), [&](uint32_t a, uint32_t b) { return wordKeys_[a] < wordKeys_[b]; },
         [&](uint32_t a, uint32_t b) { return wordKeys_[a] == wordKeys_[b]; });
-    sharedWordKeys_ = false;
-    std::vector<uint8_t> seen(words_.size(), 0);
-    for (uint32_t r : keyRanks_) {
-      if (seen[r]) sharedWordKeys_ = true;
-      seen[r] = 1;
-    }
+    // The ranks are dense: fewer of them than words means shared keys.
+    const uint32_t ranks = keyRanks_.empty() ? 0 : *std::max_element(keyRanks_.begin(), keyRanks_.end()) + 1;
+    sharedWordKeys_ = ranks < keyRanks_.size();
   }
   return keyRanks_;
 }

@@ -78,9 +78,9 @@ class ListedIndex {
     return slots;
   }
   struct Entry {
-    uint64_t a = 0;
-    uint32_t b = 0;
-    uint32_t position = 0;
+    uint64_t a;
+    uint32_t b;
+    uint32_t position;
   };
   LargeArray<Entry> entries_;
   size_t mask_ = 0;

@@ -69,7 +69,7 @@ void PhraseTable::ForgetPhrases() {
   LargeArray<uint32_t>().swap(suflinks_);
   suflinks_.assign(1, kRootNode);
   LargeArray<Slot>().swap(slots_);
-  slots_.assign(1024, Slot{});
+  slots_.assign(1024, kEmptySlot);
   slotsUsed_ = 0;
   LargeArray<uint32_t>().swap(recordNodes_);
   moreFiles_.Clear();

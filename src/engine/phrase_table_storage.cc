@@ -75,7 +75,7 @@ void PhraseTable::GrowChildren() { RehashSlots(slots_.size() * 2); }
 void PhraseTable::RehashSlots(size_t size) {
   LargeArray<Slot> old;
   old.swap(slots_);
-  slots_.assign(size, Slot{});
+  slots_.assign(size, kEmptySlot);
   size_t mask = slots_.size() - 1;
   for (const Slot& slot : old) {
     if (slot.node == kNoNode) continue;
