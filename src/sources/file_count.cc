@@ -330,7 +330,6 @@ std::int16_t TextSources::DoItFromFile() {
       }
     }
     ++walk.lngNumFilesDone;
-    if (walk.blnCountingFiles) walk.tallyBytes += std::max<std::int64_t>(length, 0);
     if (walk.blnCountingFiles && !walk.blnListingFilesOnly &&
         (walk.lngNumFilesDone % 5 == 0 || walk.lngNumFilesDone < 10))
       engine_.output.SetText(U"Counting files . . . " + IntegerText(walk.lngNumFilesDone));

@@ -112,7 +112,6 @@ bool TextSources::DoItFromFolder() {
 
   // The tallying pass.
   walk.lngNumFilesDone = 0;
-  walk.tallyBytes = 0;
   walk.blnCountingFiles = true;
   walk.intNumFolders = 1;
   ScanFolder(boxes.folder);
@@ -152,7 +151,6 @@ bool TextSources::DoItFromFolder() {
   state.lngCurrentFileNumber = 0;
   state.fractionRead = 0;
   engine_.ResetPhraseTable();
-  engine_.ReserveNotedWords(walk.tallyBytes);
   state.blnStop = false;
   Run(window.hideInformationLabels);
   engine_.labels.Set(StatusLabel::kNumOccurrences, FolderBarLabel(U"[" + Text(intProgressBarWidth, U' ') + U"]"));

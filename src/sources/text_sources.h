@@ -83,7 +83,6 @@ struct FolderWalkState {
   bool blnScanningFiles = false;
   std::int32_t lngNumFilesDone = 0;
   std::int32_t lngTotalNumFiles = 0;
-  std::int64_t tallyBytes = 0;  // the tallied files' sizes: room for their words is made at once
   std::int16_t intNumFolders = 0;  // folders visited, the chosen one included
   FilePatterns patterns;
 };
