@@ -285,7 +285,7 @@ void PhraseTable::BuildFromLog(const NotedWords& words,
   std::vector<uint32_t> bySize;
   for (size_t g = 0; g < groups; ++g)
     if (groupStart[g + 1] > groupStart[g]) bySize.push_back(static_cast<uint32_t>(g));
-  std::sort(bySize.begin(), bySize.end(), [&](uint32_t a, uint32_t b) {
+  ParallelSort(bySize.begin(), bySize.end(), [&](uint32_t a, uint32_t b) {
     uint32_t sa = groupStart[a + 1] - groupStart[a], sb = groupStart[b + 1] - groupStart[b];
     return sa != sb ? sa > sb : a < b;
   });
@@ -380,7 +380,7 @@ void PhraseTable::BuildFromLog(const NotedWords& words,
   const size_t unitCount = units.size();
   std::vector<uint32_t> unitOrder(unitCount);
   std::iota(unitOrder.begin(), unitOrder.end(), 0u);
-  std::sort(unitOrder.begin(), unitOrder.end(), [&](uint32_t a, uint32_t b) {
+  ParallelSort(unitOrder.begin(), unitOrder.end(), [&](uint32_t a, uint32_t b) {
     uint32_t sa = units[a].last - units[a].first, sb = units[b].last - units[b].first;
     return sa != sb ? sa > sb : a < b;
   });
