@@ -62,11 +62,23 @@ bool ReadClipboardInput(const ClipboardInput& input, Text& text) {
   return true;
 }
 
-// Writes the output box's text to standard output, its CR LF line breaks
-// as "\n". The box of a large count hands over millions of characters at a
-// time: they are encoded a block at a time, the blocks on all cores. A CR LF
-// is the bytes 0D 0A in UTF-8 too, and no other character's bytes hold
-// either, so the pairs are taken out of the bytes.
+// The output box's text as standard output gets it: UTF-8, its CR LF line
+// breaks as "\n". A CR LF is the bytes 0D 0A in UTF-8 too, and no other
+// character's bytes hold either, so the pairs are taken out of the bytes.
+std::string PrintedForm(TextView text) {
+  std::string bytes = EncodeUtf8(text);
+  size_t kept = 0;
+  for (size_t k = 0; k < bytes.size(); ++k) {
+    if (bytes[k] == '\r' && k + 1 < bytes.size() && bytes[k + 1] == '\n') continue;
+    bytes[kept++] = bytes[k];
+  }
+  bytes.resize(kept);
+  return bytes;
+}
+
+// Writes the output box's text to standard output. The box of a large count
+// hands over millions of characters at a time: they are encoded a block at
+// a time, the blocks on all cores.
 void PrintBox(TextView box) {
   constexpr size_t kBlock = size_t{1} << 16;
   std::vector<size_t> starts;
@@ -79,16 +91,7 @@ void PrintBox(TextView box) {
   }
   starts.push_back(box.size());
   std::vector<std::string> blocks(starts.size() - 1);
-  ParallelFor(blocks.size(), [&](size_t b) {
-    std::string bytes = EncodeUtf8(box.substr(starts[b], starts[b + 1] - starts[b]));
-    size_t kept = 0;
-    for (size_t k = 0; k < bytes.size(); ++k) {
-      if (bytes[k] == '\r' && k + 1 < bytes.size() && bytes[k + 1] == '\n') continue;
-      bytes[kept++] = bytes[k];
-    }
-    bytes.resize(kept);
-    blocks[b] = std::move(bytes);
-  });
+  ParallelFor(blocks.size(), [&](size_t b) { blocks[b] = PrintedForm(box.substr(starts[b], starts[b + 1] - starts[b])); });
   for (const std::string& bytes : blocks) std::fwrite(bytes.data(), 1, bytes.size(), stdout);
 }
 
@@ -190,7 +193,12 @@ int Run(int argc, char** argv) {
 
   const bool insteadOfReport = request.explainPhrase || reference;
   // A report of millions of lines goes out as it grows, not held to the end.
-  if (!insteadOfReport) listingBox.PrintOlderText([](TextView older) { PrintBox(older); });
+  if (!insteadOfReport) {
+    listingBox.PrintOlderText([](TextView older) { PrintBox(older); });
+    // The listing's lines are encoded where they are made, on all cores.
+    listingBox.PrintEncodedText(PrintedForm,
+                                [](std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), stdout); });
+  }
 
   CountWindowHooks hooks;
   hooks.afterSettingsApplied = [&session] { session.sources.boxes.requireOutputFileForManyFiles = false; };

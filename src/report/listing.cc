@@ -317,8 +317,14 @@ bool Listing::ListsInChunks(bool alphabetical) const {
 void Listing::ListInChunks(bool alphabetical) {
   const PhraseTable& table = engine_.table;
   const int format = layout.options().displayFormat;
+  // The box's lines may be printed as they come, but for the last chunk's:
+  // the listing's end reads and cuts back the last characters (after its
+  // last item, a comma list's last chunks may be empty, so it keeps all).
+  const ListingBox::PrintEncoder* printEncoder =
+      blnOutputFile || format == kCommaListFormat ? nullptr : box_->Encoder();
   const ChunkedListing lines{table, layout, blnOutputFile, alphabetical,
-                             format == kPhraseBlockFormat || format == kPhraseBlockWithFrequenciesFormat};
+                             format == kPhraseBlockFormat || format == kPhraseBlockWithFrequenciesFormat,
+                             printEncoder};
   // Alphabetically the chunks run over the table's positions, by frequency
   // over the chain's places.
   const int64_t first = alphabetical ? 1 : 0;
@@ -337,12 +343,12 @@ void Listing::ListInChunks(bool alphabetical) {
       const int64_t from = first + static_cast<int64_t>(c + k) * perChunk;
       lines.Build(static_cast<int32_t>(from), static_cast<int32_t>(std::min(end, from + perChunk)), built[k]);
     });
-    for (size_t k = 0; k < count && !fileFailed_; ++k) EmitChunk(built[k]);
+    for (size_t k = 0; k < count && !fileFailed_; ++k) EmitChunk(built[k], printEncoder && c + k + 1 < chunks);
     if (StopRequested()) break;
   }
 }
 
-void Listing::EmitChunk(const ListingChunk& chunk) {
+void Listing::EmitChunk(const ListingChunk& chunk, bool printed) {
   for (const auto& [position, fraction] : chunk.changedFractions) engine_.table.SetFileFraction(position, fraction);
   if (blnOutputFile) {
     if (layout.options().displayFormat == kCommaListFormat && commaItemWritten_ && chunk.anyItem) WriteToFile(kComma);
@@ -354,7 +360,8 @@ void Listing::EmitChunk(const ListingChunk& chunk) {
     box_->AppendText(strOutput_);
     strOutput_.clear();
   }
-  box_->AppendText(chunk.text);
+  if (printed) box_->PrintEncoded(chunk.bytes);
+  else box_->AppendText(chunk.text);
 }
 
 bool Listing::ReportFileFailure() {

@@ -144,7 +144,8 @@ class Listing {
   void DisplayNextLine(int32_t i);
   bool ListsInChunks(bool alphabetical) const;
   void ListInChunks(bool alphabetical);
-  void EmitChunk(const ListingChunk& chunk);
+  // `printed`: the chunk goes straight out through the box's printer.
+  void EmitChunk(const ListingChunk& chunk, bool printed);
   // Reads the entry at position i into entry_ and fraction_: from the
   // entries the file's listing kept when it listed the same one, else from
   // the table. False when the filter refuses the phrase.

@@ -43,6 +43,18 @@ void UnlimitedListingBox::PrintIfLarge() {
   printedAny_ = true;
 }
 
+void UnlimitedListingBox::PrintEncoded(std::string_view encoded) {
+  if (Encoder() == nullptr) return;
+  // A CR at the end of the box and the LF that the encoded text starts with
+  // are one line break, which prints as the LF alone.
+  if (!encoded.empty() && encoded.front() == '\n' && !text_.empty() && text_.back() == U'\r') text_.pop_back();
+  if (!text_.empty()) print_(text_);
+  text_.clear();
+  write_(encoded);
+  printedAny_ = true;
+  Changed();
+}
+
 void UnlimitedListingBox::Truncate(size_t n) {
   text_.resize(std::min(n, text_.size()));
   Changed();

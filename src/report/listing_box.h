@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
+#include <string_view>
 
 #include <cstdint>
 
@@ -38,6 +40,14 @@ class ListingBox {
   virtual bool TakesNoMore() const { return false; }
   // True for a box that never drops text nor fills up.
   virtual bool HoldsAnyAmount() const { return false; }
+  // A box that prints its text as it grows: how a text is printed (its
+  // bytes), so that a listing can encode its lines on the cores that make
+  // them. Null for any other box.
+  using PrintEncoder = std::function<std::string(TextView)>;
+  virtual const PrintEncoder* Encoder() const { return nullptr; }
+  // Prints what the box holds, then `encoded` (a text's bytes by Encoder())
+  // as it stands: that text is never held.
+  virtual void PrintEncoded(std::string_view encoded) {}
 };
 
 // The engine's output box. Text beyond the box's capacity is dropped, as the
@@ -88,6 +98,14 @@ class UnlimitedListingBox : public ListingBox {
     printAbove_ = above;
     keep_ = keep;
   }
+  // The same printing in two steps, for PrintEncoded: `encode` makes a
+  // text's bytes as print_ would write them, `write` writes bytes.
+  void PrintEncodedText(PrintEncoder encode, std::function<void(std::string_view)> write) {
+    encode_ = std::move(encode);
+    write_ = std::move(write);
+  }
+  const PrintEncoder* Encoder() const override { return print_ && encode_ && write_ ? &encode_ : nullptr; }
+  void PrintEncoded(std::string_view encoded) override;
   // Whether some of the text has been printed already.
   bool printedAny() const { return printedAny_; }
 
@@ -99,6 +117,8 @@ class UnlimitedListingBox : public ListingBox {
   Text text_;
   bool full_ = false;
   std::function<void(TextView)> print_;
+  PrintEncoder encode_;
+  std::function<void(std::string_view)> write_;
   size_t printAbove_ = 0, keep_ = 0;
   bool printedAny_ = false;
 };

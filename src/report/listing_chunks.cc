@@ -54,6 +54,8 @@ void ChunkedListing::Build(int32_t first, int32_t last, ListingChunk& chunk) con
   if (fileForm) {
     chunk.bytes = EncodeWindows1252(chunk.text);
     Text().swap(chunk.text);
+  } else if (printEncoder != nullptr) {
+    chunk.bytes = (*printEncoder)(chunk.text);
   }
 }
 

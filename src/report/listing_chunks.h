@@ -14,6 +14,7 @@
 #include "base/text.h"
 #include "engine/phrase_table.h"
 #include "report/line_layout.h"
+#include "report/listing_box.h"
 
 namespace quenlark {
 
@@ -24,7 +25,8 @@ void AppendEmittedLine(TextView line, int format, bool fileForm, bool firstItem,
 
 struct ListingChunk {
   // The chunk's lines as emitted; in the file form, encoded for the output
-  // file into `bytes` instead.
+  // file into `bytes` instead. For a box that prints as it grows, `bytes`
+  // holds their printed form too.
   Text text;
   std::string bytes;
   // Whether it holds an entry at all (alphabetical chunks may not); the
@@ -41,6 +43,8 @@ struct ChunkedListing {
   bool alphabetical = false;
   // The phrase-block formats read each entry's files.
   bool withFiles = false;
+  // The box's encoder, when the lines are printed as they come.
+  const ListingBox::PrintEncoder* printEncoder = nullptr;
 
   // Builds the chunk of the places [first, last) of the frequency chain, or
   // of the table positions [first, last) in alphabetical order. Only reads

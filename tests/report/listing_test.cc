@@ -585,7 +585,9 @@ TEST_F(ListingTest, UntickingDisableOffersToWriteTheFile) {
 // The command line prints the older part of a long listing while it goes
 // on: what it prints and what the box keeps must be the whole listing, in
 // every layout and order, the comma list's end included, with no line
-// break cut between its two characters.
+// break cut between its two characters. Built in chunks, the lines may also
+// be encoded where they are made and printed as they come, but for the last
+// chunk's, and for a comma list's.
 TEST_F(ListingTest, AListingPrintedAsItGrowsIsTheWholeListing) {
   std::vector<Counted> many;
   std::vector<Text> texts;
@@ -594,7 +596,6 @@ TEST_F(ListingTest, AListingPrintedAsItGrowsIsTheWholeListing) {
   CountList(many);
   for (int format : {0, 1, 9}) {
     for (int order : {0, 1}) {
-      SCOPED_TRACE("format " + std::to_string(format) + ", order " + std::to_string(order));
       UnlimitedListingBox whole;
       Listing all(engine, catalogue, inputBox, &whole);
       all.lngOutputLimit = INT64_MAX;
@@ -603,24 +604,38 @@ TEST_F(ListingTest, AListingPrintedAsItGrowsIsTheWholeListing) {
       all.BuildSummary();
       all.ListWords();
 
-      UnlimitedListingBox printing;
-      Text printed;
-      bool cutLineBreak = false;
-      printing.PrintOlderText(
-          [&](TextView text) {
-            printed += text;
-            cutLineBreak = cutLineBreak || text.back() == U'\r';
-          },
-          1000, 50);
-      Listing streamed(engine, catalogue, inputBox, &printing);
-      streamed.lngOutputLimit = INT64_MAX;
-      streamed.settings = all.settings;
-      streamed.BuildSummary();
-      streamed.ListWords();
-      EXPECT_TRUE(printing.printedAny());
-      EXPECT_FALSE(cutLineBreak);
-      EXPECT_LT(printing.text().size(), 2000u);
-      EXPECT_EQ(EncodeUtf8(printed + printing.text()), EncodeUtf8(whole.text()));
+      for (bool encodedWhereMade : {false, true}) {
+        SCOPED_TRACE("format " + std::to_string(format) + ", order " + std::to_string(order) +
+                     (encodedWhereMade ? ", encoded where made" : ""));
+        UnlimitedListingBox printing;
+        std::string printed;
+        bool cutLineBreak = false;
+        size_t writtenEncoded = 0;
+        printing.PrintOlderText(
+            [&](TextView text) {
+              printed += EncodeUtf8(text);
+              cutLineBreak = cutLineBreak || text.back() == U'\r';
+            },
+            1000, 50);
+        Listing streamed(engine, catalogue, inputBox, &printing);
+        if (encodedWhereMade) {
+          printing.PrintEncodedText([](TextView text) { return EncodeUtf8(text); },
+                                    [&](std::string_view bytes) {
+                                      printed += bytes;
+                                      ++writtenEncoded;
+                                    });
+          streamed.linesPerChunk = 7;
+        }
+        streamed.lngOutputLimit = INT64_MAX;
+        streamed.settings = all.settings;
+        streamed.BuildSummary();
+        streamed.ListWords();
+        EXPECT_TRUE(printing.printedAny());
+        EXPECT_FALSE(cutLineBreak);
+        EXPECT_LT(printing.text().size(), 2000u);
+        EXPECT_EQ(printed + EncodeUtf8(printing.text()), EncodeUtf8(whole.text()));
+        EXPECT_EQ(writtenEncoded > 0, encodedWhereMade && format != kCommaListFormat);
+      }
     }
   }
 }
