@@ -326,27 +326,49 @@ void PhraseTable::BuildFromLog(const NotedWords& words,
   // Words shared with the previous position in its group, noted by the
   // sort for the passes below.
   LargeArray<uint8_t> shared(positions.size());
-  ParallelFor(bySize.size(), [&](size_t i) {
-    const size_t g = bySize[i];
+  auto sortGroup = [&](size_t g, bool onAllCores) {
     const uint32_t first = groupStart[g], last = groupStart[g + 1];
     LargeArray<Keyed> keyed(last - first);
-    for (uint32_t p = first; p < last; ++p) {
-      if (p + kFetchAhead < last) {
-        __builtin_prefetch(&depth[positions[p + kFetchAhead]]);
-        __builtin_prefetch(&r[positions[p + kFetchAhead]]);
+    auto keyPositions = [&](size_t from, size_t to) {
+      for (uint32_t p = first + static_cast<uint32_t>(from); p < first + to; ++p) {
+        if (p + kFetchAhead < last) {
+          __builtin_prefetch(&depth[positions[p + kFetchAhead]]);
+          __builtin_prefetch(&r[positions[p + kFetchAhead]]);
+        }
+        Keyed& e = keyed[p - first];
+        e.at = positions[p];
+        const uint32_t d = depth[e.at];
+        e.key = 0;
+        for (uint32_t j = 1; j <= keyedWords; ++j) e.key = e.key << keyBits | (j < d ? r[e.at + j] + uint64_t{1} : 0);
       }
-      Keyed& e = keyed[p - first];
-      e.at = positions[p];
-      const uint32_t d = depth[e.at];
-      e.key = 0;
-      for (uint32_t j = 1; j <= keyedWords; ++j) e.key = e.key << keyBits | (j < d ? r[e.at + j] + uint64_t{1} : 0);
+    };
+    auto writeBack = [&](size_t from, size_t to) {
+      for (uint32_t p = first + static_cast<uint32_t>(from); p < first + to; ++p) {
+        positions[p] = keyed[p - first].at;
+        shared[p] = p == first ? 0 : static_cast<uint8_t>(keyedSharedWords(keyed[p - first - 1], keyed[p - first]));
+      }
+    };
+    // The order sorts no two positions alike, so a sort on all cores
+    // gives the same one.
+    if (onAllCores) {
+      ParallelRanges(keyed.size(), pieces, 1, keyPositions);
+      ParallelSort(keyed.begin(), keyed.end(), keyedBefore);
+      ParallelRanges(keyed.size(), pieces, 1, writeBack);
+    } else {
+      keyPositions(0, keyed.size());
+      std::sort(keyed.begin(), keyed.end(), keyedBefore);
+      writeBack(0, keyed.size());
     }
-    std::sort(keyed.begin(), keyed.end(), keyedBefore);
-    for (uint32_t p = first; p < last; ++p) {
-      positions[p] = keyed[p - first].at;
-      shared[p] = p == first ? 0 : static_cast<uint8_t>(keyedSharedWords(keyed[p - first - 1], keyed[p - first]));
-    }
-  }, serialBelow);
+  };
+  // A group larger than half a core's share would hold one thread up long
+  // after the others: such groups are sorted first, each on all cores.
+  const size_t largeGroup = std::max<size_t>(size_t{1} << 16, n / (2 * (WorkerCount() + 1)));
+  size_t largeGroups = 0;
+  while (serialBelow != SIZE_MAX && largeGroups < bySize.size() &&
+         groupStart[bySize[largeGroups] + 1] - groupStart[bySize[largeGroups]] >= largeGroup)
+    sortGroup(bySize[largeGroups++], true);
+  ParallelFor(bySize.size() - largeGroups, [&](size_t i) { sortGroup(bySize[largeGroups + i], false); },
+              serialBelow);
 
   // Units of work: a group, or, for a large group, runs of its positions
   // that each begin with a new second word, so that a run holds whole

@@ -47,6 +47,7 @@ struct Shape {
   int min, max, minFrequency;
   bool caseSignificant;
   int files;
+  int words = 60000;
 };
 
 struct Counted {
@@ -99,9 +100,12 @@ TEST(BulkCount, SameTableInOneGoAsOnePhraseAtATime) {
       {"every phrase listed", 2, 5, 1, false, 1},
       {"single words too, case significant", 1, 4, 1, true, 1},
       {"long phrases in several files", 3, 9, 2, false, 7},
+      // Over 65,536 positions start with "the": that group is sorted on
+      // all cores rather than by one thread.
+      {"a group too large for one thread", 2, 6, 2, false, 1, 340000},
   };
   for (const Shape& shape : kShapes) {
-    std::vector<std::string> pieces = TextPieces(17, 60000, shape.files);
+    std::vector<std::string> pieces = TextPieces(17, shape.words, shape.files);
     Counted whole = Count(shape, pieces, false);
     Counted stepwise = Count(shape, pieces, true);
     ASSERT_EQ(whole.records.size(), stepwise.records.size()) << shape.name;
