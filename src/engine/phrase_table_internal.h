@@ -63,23 +63,26 @@ std::vector<uint32_t> DenseRanks(size_t count, Less less, Equal equal) {
   std::iota(ids.begin(), ids.end(), 0u);
   ParallelSort(ids.begin(), ids.end(), less);
   std::vector<uint32_t> rank(count);
-  // On all cores: each piece of the sorted ids counts the ranks that begin
-  // in it, then numbers its ids on from the pieces before.
+  // On all cores: each piece of the sorted ids marks and counts the ranks
+  // that begin in it, then numbers its ids on from the pieces before.
   const size_t pieces = 64;
   auto start = [&](size_t p) { return count * p / pieces; };
-  auto begins = [&](size_t k) { return k > 0 && !equal(ids[k - 1], ids[k]); };
+  std::vector<uint8_t> begins(count);
   std::vector<uint32_t> ranksBefore(pieces + 1, 0);
   const size_t serialBelow = count < (size_t{1} << 14) ? SIZE_MAX : 2;
   ParallelFor(pieces, [&](size_t p) {
     uint32_t n = 0;
-    for (size_t k = start(p); k < start(p + 1); ++k) n += begins(k);
+    for (size_t k = start(p); k < start(p + 1); ++k) {
+      begins[k] = k > 0 && !equal(ids[k - 1], ids[k]);
+      n += begins[k];
+    }
     ranksBefore[p + 1] = n;
   }, serialBelow);
   std::partial_sum(ranksBefore.begin(), ranksBefore.end(), ranksBefore.begin());
   ParallelFor(pieces, [&](size_t p) {
     uint32_t r = ranksBefore[p];
     for (size_t k = start(p); k < start(p + 1); ++k) {
-      r += begins(k);
+      r += begins[k];
       rank[ids[k]] = r;
     }
   }, serialBelow);
