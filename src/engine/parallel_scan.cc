@@ -29,7 +29,9 @@ constexpr size_t kMaxHelpersWords = size_t{1} << 20;
 struct ParallelScan::Helper {
   size_t number = 0;
   SilentFrontEnd frontEnd;
-  CountEngine engine{frontEnd};
+  // Made afresh once a count's scan is over: its table keeps the room of
+  // the words and noted words it held, tens of megabytes over all helpers.
+  std::unique_ptr<CountEngine> engine = std::make_unique<CountEngine>(frontEnd);
   uint64_t countGeneration = 0;
   // By the helper's word id: the last batch the word occurred in.
   std::vector<uint32_t> lastBatch;
@@ -85,8 +87,7 @@ void ParallelScan::ReleaseHelperWords() {
   std::lock_guard<std::mutex> lock(mutex_);
   ParallelFor(helpers_.size(), [&](size_t h) {
     Helper& helper = *helpers_[h];
-    helper.engine.table.Reset();
-    helper.engine.wordState_ = std::vector<uint8_t>();
+    helper.engine = std::make_unique<CountEngine>(helper.frontEnd);
     helper.lastBatch = std::vector<uint32_t>();
     helper.countGeneration = 0;
     countIds_[h] = std::vector<uint32_t>();
@@ -106,7 +107,7 @@ void ParallelScan::Serve(Helper& helper) {
     const bool newCount = batch->countGeneration != helper.countGeneration;
     helper.countGeneration = batch->countGeneration;
     try {
-      CountEngine& engine = helper.engine;
+      CountEngine& engine = *helper.engine;
       batch->helper = helper.number;
       const size_t maxWords = std::max<size_t>(size_t{1} << 16, kMaxHelpersWords / helpers_.size());
       batch->helperWordsRestarted = newCount || static_cast<size_t>(engine.table.WordCount()) > maxWords;
