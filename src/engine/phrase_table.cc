@@ -110,13 +110,13 @@ int32_t PhraseTable::Frequency(int32_t i) const {
 bool PhraseTable::Listed(int32_t i) const {
   if (packed_) return packed_->Listed(static_cast<size_t>(i - 1));
   EnsureOrder();
-  if (listedAt_.size() == order_.size()) return listedAt_[static_cast<size_t>(i - 1)] != 0;
+  if (listedFlagsKept_ && listedAt_.Covers(order_.size())) return listedAt_.Contains(static_cast<size_t>(i - 1));
   return nodes_[NodeAt(i)].listed != 0;
 }
 int32_t PhraseTable::FrequencyRank(int32_t i) const {
   if (packed_) return packed_->Rank(static_cast<size_t>(i - 1));
   EnsureOrder();
-  return ByPosition(rank_, i);
+  return i >= 1 ? RankAt(static_cast<size_t>(i - 1)) : 0;
 }
 int32_t PhraseTable::NextInChain(int32_t i) const {
   if (packed_) {
@@ -125,8 +125,10 @@ int32_t PhraseTable::NextInChain(int32_t i) const {
     return rank > 0 && static_cast<size_t>(rank) < packed_->ChainSize() ? packed_->ChainPosition(static_cast<size_t>(rank))
                                                                          : 0;
   }
-  EnsureOrder();
-  return ByPosition(next_, i);
+  // The position at the place after the position's own.
+  const int32_t rank = FrequencyRank(i);
+  return rank > 0 && static_cast<size_t>(rank) < chainPositions_.size() ? chainPositions_[static_cast<size_t>(rank)]
+                                                                        : 0;
 }
 int32_t PhraseTable::NumberOfFiles(int32_t i) const {
   if (packed_) return packed_->NumberOfFiles(static_cast<size_t>(i - 1));

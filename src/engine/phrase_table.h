@@ -34,6 +34,7 @@
 #include "engine/distinct_estimate.h"
 #include "engine/file_entry_lists.h"
 #include "engine/large_array.h"
+#include "engine/position_set.h"
 
 namespace quenlark {
 
@@ -449,12 +450,16 @@ class PhraseTable {
   // fields of the completion steps (empty until written).
   mutable LargeArray<uint32_t> order_;
   mutable bool orderValid_ = true;
-  mutable LargeArray<int32_t> rank_;
-  mutable LargeArray<int32_t> next_;
   mutable std::vector<float> fileFraction_;
-  // Listed flags by position, once the chain is built (the listing reads
-  // them in table order).
-  mutable LargeArray<uint8_t> listedAt_;
+  // The listed positions once the chain is built, and the frequency rank of
+  // each of them in table order: the listing reads the listed flags in
+  // table order, and ranks by position. The flags are read from here until
+  // the listed phrases are marked again.
+  mutable PositionSet listedAt_;
+  mutable std::vector<int32_t> rankByListedPlace_;
+  mutable bool listedFlagsKept_ = false;
+  // The frequency rank of position p (0-based), 0 when it has none.
+  int32_t RankAt(size_t p) const;
   // The texts of the listed phrases in chain order, written when the chain
   // is built: the listing reads them all. They are packed (see PackText).
   mutable std::vector<size_t> chainTextStart_;

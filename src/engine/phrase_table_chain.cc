@@ -9,10 +9,10 @@
 namespace quenlark {
 
 void PhraseTable::ClearPositionFields() const {
-  rank_.clear();
-  next_.clear();
   fileFraction_.clear();
-  listedAt_.clear();
+  listedAt_.Clear();
+  rankByListedPlace_.clear();
+  listedFlagsKept_ = false;
   chainTextStart_.clear();
   chainText_.clear();
   chainFrequency_.clear();
@@ -50,11 +50,15 @@ int32_t PhraseTable::ChainNumberOfFiles(int32_t place) const {
   return packed_ ? packed_->NumberOfFiles(static_cast<size_t>(packed_->ChainPosition(k) - 1)) : chainFiles_[k];
 }
 
+int32_t PhraseTable::RankAt(size_t p) const {
+  if (!listedAt_.Covers(order_.size()) || !listedAt_.Contains(p)) return 0;
+  return rankByListedPlace_[listedAt_.PlaceOf(p)];
+}
+
 int32_t PhraseTable::ChainIndex(int32_t i) const {
   EnsureOrder();
-  size_t p = static_cast<size_t>(i - 1);
-  if (chainTextStart_.empty() || p >= rank_.size()) return -1;
-  return rank_[p] - 1;
+  if (chainTextStart_.empty() || i < 1) return -1;
+  return RankAt(static_cast<size_t>(i - 1)) - 1;
 }
 
 void PhraseTable::WriteChainTexts(const std::vector<uint32_t>& chainNodes) {
@@ -114,11 +118,10 @@ PhraseTable::Statistics PhraseTable::ComputePhraseStatistics() const {
 int32_t PhraseTable::BuildFrequencyChain(bool byNumberOfFiles) {
   if (packed_) return BuildPackedChain(byNumberOfFiles);
   EnsureOrder();
-  FillLarge(rank_, order_.size(), 0);
-  FillLarge(next_, order_.size(), 0);
   // The listed records, in table order.
   struct Entry {
     int32_t position, frequency, files;
+    uint32_t listedPlace;
   };
   const size_t pieces = 64;
   std::vector<std::vector<Entry>> parts(pieces);
@@ -126,11 +129,18 @@ int32_t PhraseTable::BuildFrequencyChain(bool byNumberOfFiles) {
     for (size_t p = order_.size() * piece / pieces; p < order_.size() * (piece + 1) / pieces; ++p) {
       const Node& n = nodes_[order_[p]];
       if (n.listed)
-        parts[piece].push_back({static_cast<int32_t>(p), n.frequency, static_cast<int32_t>(n.numFiles)});
+        parts[piece].push_back({static_cast<int32_t>(p), n.frequency, static_cast<int32_t>(n.numFiles), 0});
     }
   }, order_.size() < (1u << 16) ? SIZE_MAX : 2);
   std::vector<Entry> entries;
   for (const std::vector<Entry>& part : parts) entries.insert(entries.end(), part.begin(), part.end());
+  std::vector<int32_t> listedPositions(entries.size());
+  for (size_t k = 0; k < entries.size(); ++k) {
+    entries[k].listedPlace = static_cast<uint32_t>(k);
+    listedPositions[k] = entries[k].position;
+  }
+  listedAt_.Assign(order_.size(), listedPositions);
+  listedFlagsKept_ = true;
   // Ties in table order: the positions make every entry's place its own,
   // so the sort may run on all cores.
   ParallelSort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
@@ -138,15 +148,13 @@ int32_t PhraseTable::BuildFrequencyChain(bool byNumberOfFiles) {
     if (a.frequency != b.frequency) return a.frequency > b.frequency;
     return a.position < b.position;
   });
-  FillLarge(listedAt_, order_.size(), uint8_t{0});
+  rankByListedPlace_.resize(entries.size());
   std::vector<uint32_t> chainNodes(entries.size());
   chainPositions_.resize(entries.size());
   OnAllCores(entries.size(), [&](size_t first, size_t last) {
     for (size_t k = first; k < last; ++k) {
       size_t p = static_cast<size_t>(entries[k].position);
-      rank_[p] = static_cast<int32_t>(k + 1);
-      next_[p] = k + 1 < entries.size() ? entries[k + 1].position + 1 : 0;
-      listedAt_[p] = 1;
+      rankByListedPlace_[entries[k].listedPlace] = static_cast<int32_t>(k + 1);
       chainNodes[k] = order_[p];
       chainPositions_[k] = static_cast<int32_t>(p + 1);
     }

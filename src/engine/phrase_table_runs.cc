@@ -80,9 +80,7 @@ void PhraseTable::ForgetPhrases() {
   LargeArray<uint32_t>().swap(order_);
   orderValid_ = true;
   ClearPositionFields();
-  LargeArray<int32_t>().swap(rank_);
-  LargeArray<int32_t>().swap(next_);
-  LargeArray<uint8_t>().swap(listedAt_);
+  std::vector<int32_t>().swap(rankByListedPlace_);
   LargeArray<char>().swap(chainText_);
   packed_.reset();
 }

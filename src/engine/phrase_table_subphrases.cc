@@ -12,7 +12,7 @@ namespace quenlark {
 
 void PhraseTable::MarkListedPhrases(int32_t threshold) {
   Settle();
-  listedAt_.clear();
+  listedFlagsKept_ = false;
   if (packed_) {
     PackedRecords& records = *packed_;
     OnAllCores(records.size(), [&](size_t first, size_t last) {
@@ -307,7 +307,7 @@ void PhraseTable::MarkInsideNested(std::vector<uint8_t>& redundant, uint32_t sel
 
 bool PhraseTable::ExcludeRedundantSubphrases(const std::function<bool()>& yieldAndTestStop) {
   Settle();
-  listedAt_.clear();
+  listedFlagsKept_ = false;
   if (packed_) return ExcludeRedundantPacked(yieldAndTestStop);
   // A listed phrase is redundant when a longer listed phrase of the same
   // frequency contains it; phrases are distinct texts, so "longer" is
