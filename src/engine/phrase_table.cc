@@ -48,7 +48,7 @@ PhraseTable::PhraseTable() { Reset(); }
 PhraseTable::~PhraseTable() = default;
 
 void PhraseTable::Reset() {
-  static_assert(sizeof(Node) == 32, "a node fills half a cache line");
+  static_assert(sizeof(Node) == 20, "a node is five words");
   words_.clear();
   wordHashes_.clear();
   wordSpans_.clear();
@@ -62,6 +62,8 @@ void PhraseTable::Reset() {
   inner_.clear();
   prepared_.clear();
   nodes_.assign(1, FreshNode());
+  nodeFiles_.clear();
+  fileFigures_ = FileFigures::kNone;
   suflinks_.assign(1, kRootNode);
   slots_.assign(1024, kEmptySlot);
   slotsUsed_ = 0;
@@ -133,7 +135,7 @@ int32_t PhraseTable::NextInChain(int32_t i) const {
 int32_t PhraseTable::NumberOfFiles(int32_t i) const {
   if (packed_) return packed_->NumberOfFiles(static_cast<size_t>(i - 1));
   int32_t k = ChainIndex(i);
-  return k >= 0 ? chainFiles_[static_cast<size_t>(k)] : nodes_[NodeAt(i)].numFiles;
+  return k >= 0 ? chainFiles_[static_cast<size_t>(k)] : static_cast<int32_t>(FilesOf(NodeAt(i)).numFiles);
 }
 int32_t PhraseTable::PhraseLength(int32_t i) const {
   if (packed_) {
@@ -168,10 +170,10 @@ std::vector<FileCount> PhraseTable::Files(int32_t i) const {
     packed_->FilesInto(static_cast<size_t>(i - 1), files);
     return files;
   }
-  const Node& node = nodes_[NodeAt(i)];
+  const NodeFiles last = FilesOf(NodeAt(i));
   std::vector<FileCount> files;
   moreFiles_.AppendTo(NodeAt(i), files);
-  if (node.numFiles > 0) files.push_back({node.lastFile, node.lastCount});
+  if (last.numFiles > 0) files.push_back({last.lastFile, static_cast<int32_t>(last.lastCount)});
   return files;
 }
 

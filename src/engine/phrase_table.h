@@ -288,22 +288,20 @@ class PhraseTable {
   void SetPartsCountedAtLeastAsOften(bool nested) { partsNested_ = nested; }
 
  private:
-  // 32 bytes, so that a node never straddles two cache lines. A node's
-  // first child is reached through the node itself; only the children of
-  // nodes with several are in the hash index, so a run of words seen for
-  // the first time costs no probe at all.
+  // 20 bytes: a count of millions of phrases holds one for each, and its
+  // passes read them by the million. A node's first child is reached
+  // through the node itself; only the children of nodes with several are
+  // in the hash index, so a run of words seen for the first time costs no
+  // probe at all. Its file figures are kept apart (NodeFiles).
   struct Node {
     uint32_t parent;
     uint32_t word;
     uint32_t firstChild;
     int32_t frequency;           // 0 while the node's phrase is not counted
-    int32_t lastFile;            // the last file entry of the phrase
-    int32_t lastCount;
     uint16_t length;             // characters, at most kLengthCap
-    uint16_t numFiles;           // at most kMaxFilesPerPhrase
     uint8_t words;
-    uint8_t listed;
-    uint8_t hashed;              // the children are in the hash index
+    uint8_t listed : 1;
+    uint8_t hashed : 1;          // the children are in the hash index
   };
   // A node just made: no parent, word or child yet, not counted. (Nodes
   // are left uninitialised when the trie grows by millions at once.)
@@ -312,6 +310,36 @@ class PhraseTable {
     node.parent = node.word = node.firstChild = kNoNode;
     return node;
   }
+  // A node's file figures: the last file entry of its phrase, and its
+  // number of files.
+  struct NodeFiles {
+    int32_t lastFile;
+    uint32_t lastCount : 17;  // at most kMaxPerFileCount
+    uint32_t numFiles : 15;   // at most kMaxFilesPerPhrase
+  };
+  static_assert(kMaxPerFileCount < (1 << 17) && kMaxFilesPerPhrase < (1 << 15), "file figures fit their bits");
+  // While every phrase counted was found in one file, as in a count of a
+  // single text, each node's file figures follow from its frequency, and
+  // none are kept: a third of the trie's memory. They are kept per node
+  // from the first occurrence that breaks the rule.
+  enum class FileFigures : uint8_t {
+    kNone,     // no occurrence was noted with a file: no node has any
+    kOneFile,  // every counted node: one entry, in onlyFile_, of its frequency
+    kPerNode,  // in nodeFiles_ (nodes past its end have none)
+  };
+  FileFigures fileFigures_ = FileFigures::kNone;
+  int32_t onlyFile_ = 0;
+  LargeArray<NodeFiles> nodeFiles_;
+  NodeFiles FilesOf(uint32_t node) const;
+  // The kept figures of a node, in kPerNode.
+  NodeFiles& KeptFilesOf(uint32_t node);
+  // Keeps every node's figures from now on (on all cores).
+  void KeepFilesPerNode();
+  // Before an occurrence is noted with this file (none: nullptr), or a
+  // phrase added with these entries: keeps the figures per node when they
+  // would no longer follow from the frequencies.
+  void BeforeOccurrenceIn(const int32_t* fileNumber);
+  void BeforeEntries(int32_t frequency, std::span<const FileCount> files);
   static constexpr uint32_t kLengthCap = 0xFFFF;
   // Nodes keep their number of words up to 255.
   static constexpr size_t kMaxLevels = 255;
@@ -402,8 +430,8 @@ class PhraseTable {
   // Records one more occurrence of a counted phrase in a file. When the
   // phrase moves on to a new file, the entry of the file before must be kept
   // in moreFiles_: the second form then returns true with that entry.
-  void AddFileOccurrence(Node& node, int32_t fileNumber);
-  static bool AddFileOccurrence(Node& node, int32_t fileNumber, FileCount& earlier);
+  void AddFileOccurrence(uint32_t node, int32_t fileNumber);
+  static bool AddFileOccurrence(NodeFiles& files, int32_t fileNumber, FileCount& earlier);
   // `listed`: the listed records.
   void MarkInsideWholePhrases(std::vector<uint8_t>& redundant, const std::vector<uint32_t>& listed);
   void MarkGeneral(std::vector<uint8_t>& redundant, uint32_t self, std::vector<uint32_t>& words);

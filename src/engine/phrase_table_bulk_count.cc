@@ -474,7 +474,20 @@ void PhraseTable::BuildFromLog(const NotedWords& words,
   }
   if (rootChildren >= 2) entries += rootChildren;
   const size_t total = unitOffset[unitCount];
+  // A text of one file keeps no file figures per node.
+  int32_t singleFile = 0;
+  bool anyCounted = false, severalFiles = false;
+  for (size_t k = 0; k < n && !severalFiles; ++k) {
+    if (lengths[k] == 0) continue;
+    if (!anyCounted) singleFile = files[k];
+    anyCounted = true;
+    severalFiles = files[k] != singleFile;
+  }
+  LargeArray<NodeFiles>().swap(nodeFiles_);
+  fileFigures_ = severalFiles ? FileFigures::kPerNode : anyCounted ? FileFigures::kOneFile : FileFigures::kNone;
+  onlyFile_ = singleFile;
   nodes_.resize(total);  // written by the second pass
+  if (severalFiles) nodeFiles_.resize(total);
   recordNodes_.resize(recordOffset[unitCount]);
   suflinks_.resize(total);  // and by the suffix pass
   size_t slotCount = std::max<size_t>(slots_.size(), 1024);
@@ -489,14 +502,6 @@ void PhraseTable::BuildFromLog(const NotedWords& words,
   // Second pass: each unit writes its nodes and counts its occurrences.
   // (The root's children, and those of a cut group's first node, are
   // linked afterwards.)
-  int32_t singleFile = 0;
-  bool anyCounted = false, severalFiles = false;
-  for (size_t k = 0; k < n && !severalFiles; ++k) {
-    if (lengths[k] == 0) continue;
-    if (!anyCounted) singleFile = files[k];
-    anyCounted = true;
-    severalFiles = files[k] != singleFile;
-  }
   ParallelFor(unitCount, [&](size_t i) {
     const uint32_t id = unitOrder[i];
     const Unit& u = units[id];
@@ -529,6 +534,7 @@ void PhraseTable::BuildFromLog(const NotedWords& words,
         node.length = static_cast<uint16_t>(std::min<uint32_t>(kLengthCap, before + wordLength));
         node.words = static_cast<uint8_t>(d);
         nodes_[v] = node;
+        if (severalFiles) nodeFiles_[v] = NodeFiles{0, 0, 0};
         creator[v] = s;
         path[d] = v;
         if (d == 1) continue;
@@ -560,26 +566,20 @@ void PhraseTable::BuildFromLog(const NotedWords& words,
     // in text order, which the walk above does not visit in that order.
     uint32_t at = recordOffset[id];
     for (uint32_t v = unitOffset[id]; v < next; ++v) {
-      Node& node = nodes_[v];
-      if (node.frequency == 0) continue;
+      if (nodes_[v].frequency == 0) continue;
       recordNodes_[at++] = v;
-      node.lastFile = singleFile;
-      node.lastCount = std::min(node.frequency, kMaxPerFileCount);
-      node.numFiles = 1;
     }
     if (!severalFiles) return;
     std::sort(occurrences.begin(), occurrences.end());
     for (size_t o = 0; o < occurrences.size(); ++o) {
       auto [v, k] = occurrences[o];
-      Node& node = nodes_[v];
+      NodeFiles& kept = nodeFiles_[v];
       if (o == 0 || occurrences[o - 1].first != v) {
-        node.lastFile = files[k];
-        node.lastCount = 1;
-        node.numFiles = 1;
+        kept = NodeFiles{files[k], 1, 1};
         continue;
       }
       FileCount earlier;
-      if (AddFileOccurrence(node, files[k], earlier)) unitMoreFiles[id].push_back({v, earlier});
+      if (AddFileOccurrence(kept, files[k], earlier)) unitMoreFiles[id].push_back({v, earlier});
     }
   }, serialBelow);
 

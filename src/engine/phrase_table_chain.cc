@@ -78,7 +78,7 @@ void PhraseTable::WriteChainTexts(const std::vector<uint32_t>& chainNodes) {
       for (uint32_t v = chainNodes[k]; v != kRootNode; v = nodes_[v].parent) bytes += wordBytes[nodes_[v].word] + 1;
       chainTextStart_[k + 1] = bytes - 1;
       chainFrequency_[k] = node.frequency;
-      chainFiles_[k] = node.numFiles;
+      chainFiles_[k] = static_cast<int32_t>(FilesOf(chainNodes[k]).numFiles);
     }
   });
   for (size_t k = 0; k < count; ++k) chainTextStart_[k + 1] += chainTextStart_[k];
@@ -109,7 +109,7 @@ PhraseTable::Statistics PhraseTable::ComputePhraseStatistics() const {
     ++st.included;
     st.occurrences += n.frequency;
     st.maxFrequency = std::max(st.maxFrequency, n.frequency);
-    st.maxNumFiles = std::max<int32_t>(st.maxNumFiles, n.numFiles);
+    st.maxNumFiles = std::max(st.maxNumFiles, static_cast<int32_t>(FilesOf(v).numFiles));
     st.maxLength = std::max(st.maxLength, static_cast<int32_t>(LengthOf(v)));
     st.maxWords = std::max(st.maxWords, static_cast<int32_t>(n.words));
   });
@@ -129,7 +129,7 @@ int32_t PhraseTable::BuildFrequencyChain(bool byNumberOfFiles) {
     for (size_t p = order_.size() * piece / pieces; p < order_.size() * (piece + 1) / pieces; ++p) {
       const Node& n = nodes_[order_[p]];
       if (n.listed)
-        parts[piece].push_back({static_cast<int32_t>(p), n.frequency, static_cast<int32_t>(n.numFiles), 0});
+        parts[piece].push_back({static_cast<int32_t>(p), n.frequency, static_cast<int32_t>(FilesOf(order_[p]).numFiles), 0});
     }
   }, order_.size() < (1u << 16) ? SIZE_MAX : 2);
   std::vector<Entry> entries;

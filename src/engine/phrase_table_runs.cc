@@ -46,7 +46,7 @@ size_t PhraseTable::ApproximateBytes() const {
   // the prefixes' nodes, the record and the sort's working arrays.
   constexpr size_t kBytesPerPhrase = 80;
   size_t bytes = (logWords_.capacity() + logLengths_.capacity() + logFiles_.capacity()) * 4;
-  bytes += nodes_.capacity() * sizeof(Node) + suflinks_.capacity() * 4 + slots_.capacity() * sizeof(Slot) +
+  bytes += nodes_.capacity() * sizeof(Node) + nodeFiles_.capacity() * sizeof(NodeFiles) + suflinks_.capacity() * 4 + slots_.capacity() * sizeof(Slot) +
            recordNodes_.capacity() * 4 + order_.capacity() * 4;
   bytes += moreFiles_.ApproximateBytes();
   bytes += wordChars_.capacity() * 8 + words_.size() * 96;
@@ -56,7 +56,7 @@ size_t PhraseTable::ApproximateBytes() const {
     bytes += static_cast<size_t>(distinctPhrases_.Estimate()) * kBytesPerPhrase;
   } else {
     // The trie's working arrays at the key sort.
-    bytes += recordNodes_.size() * (kBytesPerPhrase - sizeof(Node) - 4);
+    bytes += recordNodes_.size() * (kBytesPerPhrase - sizeof(Node) - sizeof(NodeFiles) - 4);
   }
   return bytes;
 }
@@ -66,6 +66,8 @@ void PhraseTable::ForgetPhrases() {
   std::fill(wordNodes_.begin(), wordNodes_.end(), kNoNode);
   LargeArray<Node>().swap(nodes_);
   nodes_.assign(1, FreshNode());
+  LargeArray<NodeFiles>().swap(nodeFiles_);
+  fileFigures_ = FileFigures::kNone;
   LargeArray<uint32_t>().swap(suflinks_);
   suflinks_.assign(1, kRootNode);
   LargeArray<Slot>().swap(slots_);
@@ -109,13 +111,15 @@ bool PhraseTable::AddCountedNode(uint32_t id, int32_t frequency, std::span<const
   if (id == kRootNode || id >= nodes_.size() || !CountedFiguresValid(frequency, files)) return false;
   if (nodes_[id].frequency != 0) return false;
   chainTextStart_.clear();
+  BeforeEntries(frequency, files);
   Node& node = nodes_[id];
   node.frequency = frequency;
   node.listed = 1;
-  if (!files.empty()) {
-    node.lastFile = files.back().fileNumber;
-    node.lastCount = files.back().count;
-    node.numFiles = static_cast<uint16_t>(files.size());
+  if (!files.empty() && fileFigures_ == FileFigures::kPerNode) {
+    NodeFiles& kept = KeptFilesOf(id);
+    kept.lastFile = files.back().fileNumber;
+    kept.lastCount = static_cast<uint32_t>(files.back().count);
+    kept.numFiles = static_cast<uint32_t>(files.size());
     if (files.size() > 1) moreFiles_.Assign(id, files.first(files.size() - 1));
   }
   recordNodes_.push_back(id);

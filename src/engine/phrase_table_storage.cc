@@ -176,45 +176,19 @@ bool PhraseTable::CountNode(uint32_t id, const int32_t* fileNumber) {
   Settle();
   // The copies kept for the listing no longer hold.
   chainTextStart_.clear();
+  BeforeOccurrenceIn(fileNumber);
   Node& node = nodes_[id];
-  if (node.frequency == 0) {
+  const bool isNew = node.frequency == 0;
+  if (isNew) {
     node.frequency = 1;
     node.listed = 1;
-    if (fileNumber != nullptr) {
-      node.lastFile = *fileNumber;
-      node.lastCount = 1;
-      node.numFiles = 1;
-    }
     recordNodes_.push_back(id);
     orderValid_ = false;
-    return true;
+  } else {
+    ++node.frequency;
   }
-  ++node.frequency;
-  if (fileNumber != nullptr) AddFileOccurrence(node, *fileNumber);
-  return false;
-}
-
-void PhraseTable::AddFileOccurrence(Node& node, int32_t fileNumber) {
-  FileCount earlier;
-  if (AddFileOccurrence(node, fileNumber, earlier))
-    moreFiles_.Add(static_cast<uint32_t>(&node - nodes_.data()), earlier);
-}
-
-bool PhraseTable::AddFileOccurrence(Node& node, int32_t fileNumber, FileCount& earlier) {
-  if (node.numFiles >= kMaxFilesPerPhrase) return false;
-  bool keepEarlier = false;
-  // File numbers are compared as their five-digit texts.
-  if (node.numFiles == 0 || node.lastFile % 100000 != fileNumber % 100000) {
-    if (node.numFiles > 0) {
-      earlier = {node.lastFile, node.lastCount};
-      keepEarlier = true;
-    }
-    node.lastFile = fileNumber;
-    node.lastCount = 0;
-    ++node.numFiles;
-  }
-  if (node.lastCount + 1 <= kMaxPerFileCount) ++node.lastCount;
-  return keepEarlier;
+  if (fileNumber != nullptr && fileFigures_ == FileFigures::kPerNode) AddFileOccurrence(id, *fileNumber);
+  return isNew;
 }
 
 bool PhraseTable::Count(TextView phrase, const int32_t* fileNumber) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <sstream>
+
 #include "engine/engine_fixture.h"
 
 namespace quenlark {
@@ -75,6 +78,87 @@ TEST(PhraseTable, FileEntriesInOrderOfTheText) {
   EXPECT_EQ(engine.table.Frequency(i), 5);
   EXPECT_EQ(U8(engine.table.FileNumbers(i)), "000010000200003");
   EXPECT_EQ(U8(engine.table.PerFileCounts(i)), "000010000200002");
+}
+
+// A phrase's file entries are those of its occurrences, however the table
+// came by them: a text counted in one go (one file or several), then
+// phrases counted one at a time in the same file, another file or none,
+// and phrases added with their entries. (A table counted in one file keeps
+// no entries per phrase until another file or none comes.)
+TEST(PhraseTable, FileEntriesFollowTheOccurrencesInEveryOrder) {
+  // A step: words of a text in files (counted in one go on the next read),
+  // a phrase counted once in `file` (0: none), or a phrase added with
+  // `frequency` and `entries`.
+  struct Step {
+    std::vector<std::pair<int32_t, const char*>> text;
+    const char* phrase = nullptr;
+    int32_t file = 0;
+    int32_t frequency = 0;
+    std::vector<FileCount> entries;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+  };
+  auto text = [](std::vector<std::pair<int32_t, const char*>> parts) { return Step{std::move(parts), nullptr, 0, 0, {}}; };
+  auto count = [](const char* phrase, int32_t file) { return Step{{}, phrase, file, 0, {}}; };
+  auto add = [](const char* phrase, int32_t frequency, std::vector<FileCount> entries) {
+    return Step{{}, phrase, 0, frequency, std::move(entries)};
+  };
+  const Case cases[] = {
+      {"one file, then the same file", {text({{1, "a b c a b"}}), count("a b", 1), count("x y", 1)}},
+      {"one file, then another", {text({{1, "a b c a b"}}), count("a b", 2), count("b c", 1), count("x y", 2)}},
+      {"one file, then none", {text({{1, "a b c a b"}}), count("a b", 0), count("x y", 0), count("x y", 3)}},
+      {"none, then a file", {count("a b", 0), count("a b", 4), count("c d", 4)}},
+      {"one file counted one at a time, then another", {count("a b", 5), count("a b", 5), count("a b", 6)}},
+      {"several files in one go", {text({{1, "a b c"}, {2, "a b a b"}, {3, "c a"}}), count("a b", 3)}},
+      {"one file, then added entries",
+       {text({{2, "a b c a b"}}), add("x y", 3, {{2, 3}}), add("y z", 5, {{2, 4}}), count("x y", 2)}},
+      {"added entries of several files first", {add("a b", 3, {{1, 1}, {4, 2}}), count("a b", 4), count("c d", 4)}},
+      {"added without entries, then a file", {add("a b", 2, {}), count("a b", 1)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PhraseTable table;
+    std::map<std::string, std::vector<FileCount>> expected;
+    auto occur = [&](const std::string& phrase, int32_t file) {
+      std::vector<FileCount>& entries = expected[phrase];
+      if (file == 0) return;
+      if (entries.empty() || entries.back().fileNumber != file) entries.push_back({file, 0});
+      ++entries.back().count;
+    };
+    for (const Step& step : c.steps) {
+      if (!step.text.empty()) {
+        for (const auto& [file, words] : step.text) {
+          std::vector<std::string> split;
+          for (std::istringstream in(words); in >> split.emplace_back();) {
+          }
+          split.pop_back();
+          for (size_t k = 0; k < split.size(); ++k) {
+            table.LogWord(table.WordId(T(split[k])), k > 0 ? 1u << 2 : 0u, file);
+            if (k > 0) occur(split[k - 1] + " " + split[k], file);
+          }
+        }
+        (void)table.size();
+      } else if (step.frequency == 0) {
+        table.Count(T(step.phrase), step.file == 0 ? nullptr : &step.file);
+        occur(step.phrase, step.file);
+      } else {
+        std::vector<uint32_t> ids;
+        std::istringstream in(step.phrase);
+        for (std::string word; in >> word;) ids.push_back(table.WordId(T(word)));
+        ASSERT_TRUE(table.AddCountedPhrase(ids, step.frequency, step.entries));
+        expected[step.phrase] = step.entries;
+      }
+    }
+    for (const auto& [phrase, entries] : expected) {
+      SCOPED_TRACE(phrase);
+      const int32_t i = table.Find(T(phrase));
+      ASSERT_GT(i, 0);
+      EXPECT_EQ(table.Files(i), entries);
+      EXPECT_EQ(table.NumberOfFiles(i), static_cast<int32_t>(entries.size()));
+    }
+  }
 }
 
 TEST(PhraseTable, HundredCharacterLimit) {
