@@ -489,12 +489,14 @@ void PhraseTable::BuildFromLog(const NotedWords& words,
   nodes_.resize(total);  // written by the second pass
   if (severalFiles) nodeFiles_.resize(total);
   recordNodes_.resize(recordOffset[unitCount]);
-  suflinks_.resize(total);  // and by the suffix pass
+  suflinks_.resize(total);  // by the second pass and the suffix pass
   size_t slotCount = std::max<size_t>(slots_.size(), 1024);
   while (entries * 10 > slotCount * 7) slotCount *= 2;
   FillLarge(slots_, slotCount, kEmptySlot);
   slotsUsed_ = entries;
-  LargeArray<uint32_t> creator(total);  // a position where the node's phrase starts
+  // Until the suffix pass, each node's suffix link holds a position where
+  // its phrase starts, which that pass reads.
+  LargeArray<uint32_t>& creator = suflinks_;
   LargeArray<uint32_t> deepest(n + 1);  // the deepest node from each position
   std::vector<FileEntryLists::Part> unitMoreFiles(unitCount);
   std::vector<std::vector<uint32_t>> unitSecondNodes(unitCount);
@@ -633,9 +635,12 @@ void PhraseTable::BuildFromLog(const NotedWords& words,
         __builtin_prefetch(&deepest[creator[v + kFetchAhead] + 1]);
       }
       uint32_t d = nodes_[v].words;
-      suflinks_[v] = d < 2 ? kRootNode : kNoNode;
-      if (d < 2) continue;
-      uint32_t t = creator[v] + 1;
+      if (d < 2) {
+        suflinks_[v] = kRootNode;
+        continue;
+      }
+      const uint32_t t = creator[v] + 1;
+      suflinks_[v] = kNoNode;
       if (depth[t] < d - 1) continue;
       uint32_t x = deepest[t];
       for (uint32_t up = depth[t]; up > d - 1; --up) x = nodes_[x].parent;
