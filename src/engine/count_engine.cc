@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include <malloc.h>
+
 #include "base/number_format.h"
 #include "engine/character_rules.h"
 #include "engine/parallel_scan.h"
@@ -260,6 +262,10 @@ void CountEngine::ComputePhraseStatistics() {
 
 void CountEngine::BuildFrequencyChain() {
   state.lngFirstFreq = table.BuildFrequencyChain(settings.chkSortByNumberOfFiles);
+  // The completion's working buffers, each too small to be mapped apart,
+  // are free now: they go back to the system before the listing takes its
+  // own, some ten megabytes of a count of millions of phrases.
+  malloc_trim(0);
   if (state.lngFirstFreq == 0) return;
   // A progress dot for every thousand ranks linked.
   for (int32_t r = 1000; r < state.lngNumWordsIncluded; r += 1000) output.OutputToTxb(U" .");
