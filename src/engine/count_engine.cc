@@ -113,9 +113,12 @@ bool CountEngine::GatherSpilledPhrases() {
 }
 
 void CountEngine::ReserveNotedWords(int64_t bytes) {
-  // About one word in six bytes. The room counts towards a memory limit, so
-  // it takes at most a quarter of one (12 bytes a word).
+  // About one word in six bytes, and a tenth more for a text of shorter
+  // words (the Brown corpus has one in 5.9), as growing the room copies it.
+  // The room counts towards a memory limit, so it takes at most a quarter
+  // of one (12 bytes a word).
   uint64_t words = static_cast<uint64_t>(std::max<int64_t>(bytes, 0)) / 6;
+  words += words / 10;
   if (spill.limited()) words = std::min<uint64_t>(words, spill.memoryLimit() / 48);
   table.ReserveLog(static_cast<size_t>(words));
 }

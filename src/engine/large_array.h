@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <future>
 #include <new>
 #include <type_traits>
 #include <vector>
@@ -28,6 +29,14 @@ inline constexpr size_t kMappedBytes = size_t{4} << 20;
 // the allocator, a fifth of the peak memory of a count with millions of
 // listed phrases. A program calls this before its first count.
 void MapLargeBuffersAlways();
+
+// Has the system give [data, data + bytes) its pages now, on a thread of
+// its own, so that the thread that fills the memory later finds them there:
+// a first touch of fresh memory costs far more than writing it, and an
+// array that one thread fills in order would otherwise pay it on that
+// thread alone. Harmless for memory freed meanwhile. The future is ready
+// once the pages are there.
+std::future<void> MakePagesAside(const void* data, size_t bytes);
 
 template <typename T>
 class LargeArrayAllocator {

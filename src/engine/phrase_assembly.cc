@@ -164,7 +164,9 @@ void CountEngine::EnterWindow(uint32_t wordId, uint32_t characters, bool ignored
 void CountEngine::NoteFirstPhrase() {
   if (phraseCounted_) return;
   phraseCounted_ = true;
-  if (table.size() == 0) labels.SetVisible(StatusLabel::kNumberOfWords, true);
+  // (Asking the table's size would count the words noted so far, and the
+  // count of a long text then loses the room made for its words.)
+  if (!table.AnyPhraseNoted()) labels.SetVisible(StatusLabel::kNumberOfWords, true);
 }
 
 void CountEngine::GetWords2(const Text& word) {

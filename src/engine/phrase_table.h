@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <span>
 #include <vector>
@@ -366,6 +367,11 @@ class PhraseTable {
   // pages: a long text notes hundreds of megabytes, and the count's thread
   // would otherwise fault at every fourth kilobyte of them.)
   NotedWords logWords_, logLengths_;
+  // The pages of the room made for the noted words, asked for beside the
+  // scan (see MakePagesAside).
+  std::vector<std::future<void>> logPages_;
+  // For noted words [from, to) of the room made (of many megabytes).
+  void MakeLogPagesAside(size_t from, size_t to);
   LargeArray<int32_t> logFiles_;
   size_t logCounted_ = 0;
   static constexpr size_t kLogChunk = size_t{1} << 20;

@@ -48,6 +48,7 @@ void PhraseTable::LogChunkFull() {
     if (distinctPhrases_.Estimate() * 8 > static_cast<double>(loggedPhrases_)) {
       // Most phrases are new ones: the trie will be far larger than the words.
       keepWholeLog_ = true;
+      MakeLogPagesAside(logWords_.size(), logWords_.capacity());
       return;
     }
   }

@@ -254,6 +254,20 @@ void PhraseTable::ReserveLog(size_t words) {
   logWords_.reserve(words);
   logLengths_.reserve(words);
   logFiles_.reserve(words);
+  logPages_.clear();
+  // The first chunk: a text that repeats itself keeps no more than that
+  // (LogChunkFull makes room for the rest of one that does not).
+  MakeLogPagesAside(0, kLogChunk);
+}
+
+void PhraseTable::MakeLogPagesAside(size_t from, size_t to) {
+  to = std::min(to, logWords_.capacity());
+  // Only a text of megabytes gains.
+  if (from >= to || (to - from) * sizeof(uint32_t) < (size_t{1} << 20)) return;
+  const size_t bytes = (to - from) * sizeof(uint32_t);
+  logPages_.push_back(MakePagesAside(logWords_.data() + from, bytes));
+  logPages_.push_back(MakePagesAside(logLengths_.data() + from, bytes));
+  logPages_.push_back(MakePagesAside(logFiles_.data() + from, bytes));
 }
 
 }  // namespace quenlark
