@@ -112,6 +112,7 @@ bool TextSources::DoItFromFolder() {
 
   // The tallying pass.
   walk.lngNumFilesDone = 0;
+  walk.lngPlainTextBytes = 0;
   walk.blnCountingFiles = true;
   walk.intNumFolders = 1;
   ScanFolder(boxes.folder);
@@ -151,6 +152,7 @@ bool TextSources::DoItFromFolder() {
   state.lngCurrentFileNumber = 0;
   state.fractionRead = 0;
   engine_.ResetPhraseTable();
+  engine_.ReserveNotedWords(walk.lngPlainTextBytes);
   state.blnStop = false;
   Run(window.hideInformationLabels);
   engine_.labels.Set(StatusLabel::kNumOccurrences, FolderBarLabel(U"[" + Text(intProgressBarWidth, U' ') + U"]"));

@@ -83,6 +83,9 @@ struct FolderWalkState {
   bool blnScanningFiles = false;
   std::int32_t lngNumFilesDone = 0;
   std::int32_t lngTotalNumFiles = 0;
+  // Bytes of the tallied files read as they are (not mark-up or .docx),
+  // about the text the scanning pass notes words of: room is made for them.
+  std::int64_t lngPlainTextBytes = 0;
   std::int16_t intNumFolders = 0;  // folders visited, the chosen one included
   FilePatterns patterns;
 };
