@@ -114,21 +114,19 @@ void MainWindow::ElapsedTimeTick() {
 
 CountWindowHooks MainWindow::CountHooks() {
   CountWindowHooks hooks;
-  // What changes only the window is posted to it: the count goes on while
-  // the window paints.
   hooks.setCountButtonCaption = [this](const Text& caption) {
-    frontEnd_.PostToWindow([this, caption] {
+    frontEnd_.OnWindow([this, &caption] {
       if (caption == Catalogue(21)) SetCountPhrasesCaption();
       else SetCountCaption(caption);
     });
   };
-  hooks.disableControls = [this] { frontEnd_.PostToWindow([this] { EnableWindowForCount(false); }); };
-  hooks.enableControls = [this] { frontEnd_.PostToWindow([this] { EnableWindowForCount(true); }); };
+  hooks.disableControls = [this] { frontEnd_.OnWindow([this] { EnableWindowForCount(false); }); };
+  hooks.enableControls = [this] { frontEnd_.OnWindow([this] { EnableWindowForCount(true); }); };
   hooks.startElapsedTimer = [this] {
     session_->engine.labels.SetVisible(StatusLabel::kTimeElapsed, true);
-    frontEnd_.PostToWindow([this] { Timer2->start(); });
+    frontEnd_.OnWindow([this] { Timer2->start(); });
   };
-  hooks.stopElapsedTimer = [this] { frontEnd_.PostToWindow([this] { Timer2->stop(); }); };
+  hooks.stopElapsedTimer = [this] { frontEnd_.OnWindow([this] { Timer2->stop(); }); };
   hooks.showSettingsWindow = [this] {
     frontEnd_.OnWindow([this] {
       settingsWindow_->Open();

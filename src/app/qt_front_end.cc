@@ -39,14 +39,6 @@ void QtFrontEnd::OnWindow(const std::function<void()>& call) {
   QMetaObject::invokeMethod(this, [&call] { call(); }, Qt::BlockingQueuedConnection);
 }
 
-void QtFrontEnd::PostToWindow(std::function<void()> call) {
-  if (OnWindowThread()) {
-    call();
-    return;
-  }
-  QMetaObject::invokeMethod(this, [call = std::move(call)] { call(); }, Qt::QueuedConnection);
-}
-
 void QtFrontEnd::ShowMessage(const Text& text, const Text& title, MessageIcon icon) {
   if (Quitting()) return;
   OnWindow([&] { MessageService::Show(window_, text, title, icon); });

@@ -59,10 +59,6 @@ class QtFrontEnd : public QObject, public FrontEnd {
   bool OnWindowThread() const;
   // Runs `call` on the window's thread and waits for it to return.
   void OnWindow(const std::function<void()>& call);
-  // Runs `call` on the window's thread without waiting: the window may be
-  // painting, and the core need not wait for what changes only the window.
-  // Such calls run in order, and all of them before Run returns.
-  void PostToWindow(std::function<void()> call);
   // Runs `action` on the core: now when no work runs, else at the core's
   // next yield (dropped if the work ends first).
   void PostToCore(std::function<void()> action);
