@@ -488,7 +488,10 @@ void PhraseTable::BuildFromLog(const NotedWords& words,
   fileFigures_ = severalFiles ? FileFigures::kPerNode : anyCounted ? FileFigures::kOneFile : FileFigures::kNone;
   onlyFile_ = singleFile;
   nodes_.resize(total);  // written by the second pass
-  if (severalFiles) nodeFiles_.resize(total);
+  if (severalFiles) {
+    nodeFiles_.resize(total);  // each unit writes its nodes'
+    nodeFiles_[kRootNode] = NodeFiles{0, 0, 0};
+  }
   recordNodes_.resize(recordOffset[unitCount]);
   suflinks_.resize(total);  // by the second pass and the suffix pass
   size_t slotCount = std::max<size_t>(slots_.size(), 1024);
