@@ -37,7 +37,9 @@ TEST(PositionSet, MembersAreFoundWithTheirPlacesAndNothingElse) {
     for (size_t p = 0; p < c.positions + 70; ++p) {
       const bool member = next < c.members.size() && static_cast<size_t>(c.members[next]) == p;
       ASSERT_EQ(set.Contains(p), member) << p;
-      if (member) EXPECT_EQ(set.PlaceOf(p), next++) << p;
+      if (member) {
+        EXPECT_EQ(set.PlaceOf(p), next++) << p;
+      }
     }
   }
 }
