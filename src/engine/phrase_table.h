@@ -319,6 +319,7 @@ class PhraseTable {
     uint32_t numFiles : 15;   // at most kMaxFilesPerPhrase
   };
   static_assert(kMaxPerFileCount < (1 << 17) && kMaxFilesPerPhrase < (1 << 15), "file figures fit their bits");
+  static constexpr NodeFiles kNoFiles{0, 0, 0};
   // While every phrase counted was found in one file, as in a count of a
   // single text, each node's file figures follow from its frequency, and
   // none are kept: a third of the trie's memory. They are kept per node

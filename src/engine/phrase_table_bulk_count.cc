@@ -490,7 +490,7 @@ void PhraseTable::BuildFromLog(const NotedWords& words,
   nodes_.resize(total);  // written by the second pass
   if (severalFiles) {
     nodeFiles_.resize(total);  // each unit writes its nodes'
-    nodeFiles_[kRootNode] = NodeFiles{0, 0, 0};
+    nodeFiles_[kRootNode] = kNoFiles;
   }
   recordNodes_.resize(recordOffset[unitCount]);
   suflinks_.resize(total);  // by the second pass and the suffix pass
@@ -540,7 +540,7 @@ void PhraseTable::BuildFromLog(const NotedWords& words,
         node.length = static_cast<uint16_t>(std::min<uint32_t>(kLengthCap, before + wordLength));
         node.words = static_cast<uint8_t>(d);
         nodes_[v] = node;
-        if (severalFiles) nodeFiles_[v] = NodeFiles{0, 0, 0};
+        if (severalFiles) nodeFiles_[v] = kNoFiles;
         creator[v] = s;
         path[d] = v;
         if (d == 1) continue;

@@ -20,12 +20,12 @@ PhraseTable::NodeFiles PhraseTable::FilesOf(uint32_t node) const {
     case FileFigures::kNone:
       break;
   }
-  return {0, 0, 0};
+  return kNoFiles;
 }
 
 PhraseTable::NodeFiles& PhraseTable::KeptFilesOf(uint32_t node) {
   // Nodes made since the figures were last written have none yet.
-  if (node >= nodeFiles_.size()) nodeFiles_.resize(nodes_.size(), NodeFiles{0, 0, 0});
+  if (node >= nodeFiles_.size()) nodeFiles_.resize(nodes_.size(), kNoFiles);
   return nodeFiles_[node];
 }
 

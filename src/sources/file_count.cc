@@ -330,11 +330,8 @@ std::int16_t TextSources::DoItFromFile() {
       }
     }
     ++walk.lngNumFilesDone;
-    if (walk.blnCountingFiles && !isDocx) {
-      const Text extension = GetFileExtension(path, true);
-      if (extension != U"php" && extension != U"xml" && extension.find(U"htm") == Text::npos)
-        walk.lngPlainTextBytes += std::max<std::int64_t>(length, 0);
-    }
+    if (walk.blnCountingFiles && !isDocx && !IsMarkupKind(FileKindOf(GetFileExtension(path, true))))
+      walk.lngPlainTextBytes += std::max<std::int64_t>(length, 0);
     if (walk.blnCountingFiles && !walk.blnListingFilesOnly &&
         (walk.lngNumFilesDone % 5 == 0 || walk.lngNumFilesDone < 10))
       engine_.output.SetText(U"Counting files . . . " + IntegerText(walk.lngNumFilesDone));

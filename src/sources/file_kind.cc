@@ -4,21 +4,19 @@
 
 namespace quenlark {
 
+Text FileKindOf(const Text& extension) {
+  if (extension == U"php") return U"PHP";
+  if (extension == U"xml") return U"XML";
+  if (extension.find(U"htm") != Text::npos) return U"HTML";
+  if (extension == U"cpp" || extension == U"c") return U"C";
+  return U"None";
+}
+
+bool IsMarkupKind(const Text& kind) { return kind == U"PHP" || kind == U"XML" || kind == U"HTML"; }
+
 Text SetFileKind(RunState& state, const Text& extension) {
-  state.blnCharacterEntitiesPossible = false;
-  Text kind = U"None";
-  if (extension == U"php") {
-    kind = U"PHP";
-    state.blnCharacterEntitiesPossible = true;
-  } else if (extension == U"xml") {
-    kind = U"XML";
-    state.blnCharacterEntitiesPossible = true;
-  } else if (extension.find(U"htm") != Text::npos) {
-    kind = U"HTML";
-    state.blnCharacterEntitiesPossible = true;
-  } else if (extension == U"cpp" || extension == U"c") {
-    kind = U"C";
-  }
+  const Text kind = FileKindOf(extension);
+  state.blnCharacterEntitiesPossible = IsMarkupKind(kind);
   SetCommentMarkers(state, kind);
   return kind;
 }

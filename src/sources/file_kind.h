@@ -8,8 +8,12 @@
 namespace quenlark {
 
 // "php": PHP; "xml": XML; any extension holding "htm": HTML (these three
-// also decode character entities); "c" or "cpp": C; anything else: none.
-// Returns the kind chosen.
+// are mark-up); "c" or "cpp": C; anything else: "None".
+Text FileKindOf(const Text& lowerCaseExtension);
+bool IsMarkupKind(const Text& kind);
+
+// Sets the kind of FileKindOf: its comment markers, and for mark-up the
+// decoding of character entities. Returns the kind chosen.
 Text SetFileKind(RunState& state, const Text& lowerCaseExtension);
 
 }  // namespace quenlark
