@@ -74,7 +74,9 @@ void ParallelScan::Send(std::unique_ptr<ScanBatch> batch) {
 std::unique_ptr<ScanBatch> ParallelScan::TakeOldest(std::chrono::milliseconds timeout) {
   std::unique_lock<std::mutex> lock(mutex_);
   auto oldestScanned = [&] { return !sent_.empty() && sent_.front().second; };
-  if (!scanned_.wait_for(lock, timeout, oldestScanned)) return nullptr;
+  // Asking without waiting must not go through the condition's wait, which
+  // costs a trip through the kernel even when it returns at once.
+  if (timeout.count() == 0 ? !oldestScanned() : !scanned_.wait_for(lock, timeout, oldestScanned)) return nullptr;
   std::unique_ptr<ScanBatch> batch = std::move(sent_.front().first);
   sent_.pop_front();
   return batch;
