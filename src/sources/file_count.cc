@@ -177,23 +177,24 @@ void TextSources::ReportInputFileProblem(std::int16_t code) {
   }
 }
 
-void TextSources::ClassifyForTally(const std::vector<Text>& paths) {
+void TextSources::ClassifyAhead(const std::vector<Text>& paths) {
   std::vector<Classified> found(paths.size());
   ParallelFor(paths.size(), [&](size_t k) {
     Classified& c = found[k];
     c.code = ClassifyTextFile(paths[k], kExaminedBytesLimit, c.firstAnomalousByte, c.position, 1.0, c.percentage,
                               c.utf8, true);
   });
-  tallyClassified_.clear();
-  for (size_t k = 0; k < paths.size(); ++k) tallyClassified_.emplace(paths[k], found[k]);
+  classifiedAhead_.clear();
+  for (size_t k = 0; k < paths.size(); ++k) classifiedAhead_.emplace(paths[k], found[k]);
 }
 
 std::int16_t TextSources::ClassifyFile(const Text& path, unsigned char& firstAnomalousByte, std::int32_t& position,
                                        double& percentage, bool& utf8) {
-  // The scanning pass looks at each file afresh: it may have changed since.
-  if (walk.blnCountingFiles) {
-    auto known = tallyClassified_.find(path);
-    if (known != tallyClassified_.end()) {
+  // The scanning pass classifies each folder afresh, as its files may have
+  // changed since the tally.
+  if (walk.blnCountingFiles || walk.blnScanningFiles) {
+    auto known = classifiedAhead_.find(path);
+    if (known != classifiedAhead_.end()) {
       const Classified& c = known->second;
       firstAnomalousByte = c.firstAnomalousByte;
       position = c.position;

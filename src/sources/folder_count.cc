@@ -111,6 +111,7 @@ bool TextSources::DoItFromFolder() {
   Run(window.enterCountingState);
 
   // The tallying pass.
+  classifiedAhead_.clear();
   walk.lngNumFilesDone = 0;
   walk.lngPlainTextBytes = 0;
   walk.blnCountingFiles = true;
@@ -118,7 +119,7 @@ bool TextSources::DoItFromFolder() {
   ScanFolder(boxes.folder);
   walk.lngTotalNumFiles = walk.lngNumFilesDone;
   walk.blnCountingFiles = false;
-  tallyClassified_.clear();
+  classifiedAhead_.clear();
   if (!walk.blnListingFilesOnly) output.ClearOutputBox();
 
   if (state.blnStop) {
@@ -161,6 +162,7 @@ bool TextSources::DoItFromFolder() {
   // The files' lines may still be being scanned on other cores.
   engine_.FinishQueuedLines();
   walk.blnScanningFiles = false;
+  classifiedAhead_.clear();
   EndWithinFileProgress();
   LabelState restored;
   restored.visible = true;
@@ -182,7 +184,7 @@ void TextSources::ScanFolder(const Text& folder) {
     Text path = FolderFilePath(folder, PathToText(file.filename()));
     if (FileMatchesPatterns(path, walk.patterns)) paths.push_back(std::move(path));
   }
-  if (walk.blnCountingFiles) ClassifyForTally(paths);
+  if (walk.blnCountingFiles || walk.blnScanningFiles) ClassifyAhead(paths);
   for (const Text& path : paths) {
     boxes.inputFile = path;
     boxes.inputFileBoxVisible = true;

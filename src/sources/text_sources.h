@@ -185,8 +185,8 @@ class TextSources {
   std::int16_t ReadFileLines(const Text& path, std::int16_t lineEndType, bool& utf8, std::int64_t length,
                              bool isDocx, const Text& extension);
   void EndWithinFileProgress();
-  // The tallying pass classifies a folder's files on all cores before it
-  // goes through them one by one.
+  // Each pass classifies a folder's files on all cores as it comes to the
+  // folder, before it goes through them one by one.
   struct Classified {
     std::int16_t code = 0;
     unsigned char firstAnomalousByte = 32;
@@ -194,10 +194,10 @@ class TextSources {
     double percentage = 0;
     bool utf8 = false;
   };
-  void ClassifyForTally(const std::vector<Text>& paths);
+  void ClassifyAhead(const std::vector<Text>& paths);
   std::int16_t ClassifyFile(const Text& path, unsigned char& firstAnomalousByte, std::int32_t& position,
                             double& percentage, bool& utf8);
-  std::unordered_map<Text, Classified> tallyClassified_;
+  std::unordered_map<Text, Classified> classifiedAhead_;
 
   CountEngine& engine_;
   const MessageCatalogue* catalogue_;
