@@ -159,9 +159,14 @@ int main(int argc, char** argv) {
   MainWindow window(ProgramFolder());
   Text corpus = FromQString(QString::fromLocal8Bit(argv[1]));
   if (!window.StartUp({StartSource::Kind::kFile, corpus})) return 1;
+  // A user clicks on a window that is already shown and painted: its first
+  // paint is not the count's.
+  QElapsedTimer settling;
+  settling.start();
+  while (settling.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 
   qint64 ms = TimedCount(window);
-  std::printf("count in the window: %.2f s, longest event gap %lld ms, %d phrases\n", ms / 1000.0,
+  std::printf("count in the window: %.3f s, longest event gap %lld ms, %d phrases\n", ms / 1000.0,
               static_cast<long long>(window.LongestEventGap().count()), window.session().engine.state.lngNumWords);
   if (!stops) return 0;
   for (const Phase& phase : kPhases) {
