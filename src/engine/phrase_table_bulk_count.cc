@@ -638,6 +638,11 @@ void PhraseTable::BuildFromLog(const NotedWords& words,
         __builtin_prefetch(&depth[creator[v + kFetchAhead] + 1]);
         __builtin_prefetch(&deepest[creator[v + kFetchAhead] + 1]);
       }
+      // The deepest node itself, once its number has come.
+      if (v + kFetchAhead / 2 < to) {
+        const uint32_t ahead = creator[v + kFetchAhead / 2] + 1;
+        if (depth[ahead] > 0) __builtin_prefetch(&nodes_[deepest[ahead]]);
+      }
       uint32_t d = nodes_[v].words;
       if (d < 2) {
         suflinks_[v] = kRootNode;
