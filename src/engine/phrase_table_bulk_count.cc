@@ -512,6 +512,10 @@ void PhraseTable::BuildFromLog(const NotedWords& words,
     const uint32_t id = unitOrder[i];
     const Unit& u = units[id];
     std::vector<std::pair<uint32_t, uint32_t>> occurrences;  // node and position
+    // Child-index entries, put in once the unit's nodes are written: each
+    // one's slot is fetched a few entries ahead, where putting it in at
+    // once would wait for the slot's memory at every node.
+    std::vector<Slot> entries;
     uint32_t next = unitOffset[id];
     uint32_t path[kMaxLoggedLength + 2];
     path[0] = kRootNode;
@@ -554,9 +558,9 @@ void PhraseTable::BuildFromLog(const NotedWords& words,
         } else {
           if (!up.hashed) {
             up.hashed = 1;
-            InsertSlotShared(up.firstChild, ChildHash(parent, nodes_[up.firstChild].word));
+            entries.push_back({up.firstChild, ChildHash(parent, nodes_[up.firstChild].word)});
           }
-          InsertSlotShared(v, ChildHash(parent, word));
+          entries.push_back({v, ChildHash(parent, word)});
         }
       }
       deepest[s] = path[d0];
@@ -567,6 +571,11 @@ void PhraseTable::BuildFromLog(const NotedWords& words,
         if (node.frequency++ == 0) node.listed = 1;
         if (severalFiles) occurrences.push_back({path[d], static_cast<uint32_t>(k)});
       }
+    }
+    const size_t slotMask = slots_.size() - 1;
+    for (size_t k = 0; k < entries.size(); ++k) {
+      if (k + kFetchAhead < entries.size()) __builtin_prefetch(&slots_[entries[k + kFetchAhead].tag & slotMask], 1);
+      InsertSlotShared(entries[k].node, entries[k].tag);
     }
     // The records in node order; the file entries follow the occurrences
     // in text order, which the walk above does not visit in that order.
