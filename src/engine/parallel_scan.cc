@@ -14,9 +14,14 @@ namespace quenlark {
 
 namespace {
 
-// About a megabyte of text a batch: enough words that a batch's start costs
-// little, few enough that a file of a few megabytes keeps every core busy.
-constexpr size_t kBatchCharacters = size_t{1} << 18;
+// Half a megabyte of text a batch: enough words that a batch's start costs
+// little, few enough that a file of a few megabytes gives every helper
+// several, so that the last batches end soon after the file is read.
+constexpr size_t kBatchCharacters = size_t{1} << 17;
+// A line this long (a piece of a longer one, most likely) is scanned on the
+// count's thread: its copies on other cores would take more memory than
+// the scan saves time.
+constexpr size_t kLineScannedHere = size_t{1} << 18;
 constexpr size_t kMaxScanHelpers = 16;
 constexpr size_t kMaxCharactersInFlight = size_t{1} << 22;
 // The helpers' words are forgotten past about this many in all (some
@@ -170,10 +175,8 @@ bool CountEngine::QueuesLines() const {
 }
 
 void CountEngine::QueueLine(Text&& line, bool phrasesEndBefore) {
-  if (line.size() >= kBatchCharacters) {
-    // A line this long (a piece of a longer one, most likely) is scanned
-    // here, after the lines before it: its copies on other cores would
-    // take more memory than the scan saves time.
+  if (line.size() >= kLineScannedHere) {
+    // After the lines before it.
     if (phrasesEndBefore) ResetPhrases();
     ScanText(line);
     return;
