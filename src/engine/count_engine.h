@@ -101,6 +101,10 @@ class CountEngine {
   // How many characters of lines make a batch; 0 for the count's own
   // choice. The tests cut a text into many small batches.
   size_t queuedBatchCharacters = 0;
+  // About how many characters of the file are still to be queued (0 when
+  // not known): the last batches of a file are cut smaller, so that the
+  // helpers end them soon after the file is read.
+  int64_t charactersLeftToQueue = 0;
   // Room for the words of a text of about this many bytes, so that the
   // noted words are not moved again and again as they grow.
   void ReserveNotedWords(int64_t bytes);

@@ -22,6 +22,8 @@ constexpr size_t kBatchCharacters = size_t{1} << 17;
 // count's thread: its copies on other cores would take more memory than
 // the scan saves time.
 constexpr size_t kLineScannedHere = size_t{1} << 18;
+// The smallest batch the end of a file is cut into.
+constexpr int64_t kLeastTailBatch = int64_t{1} << 14;
 constexpr size_t kMaxScanHelpers = 16;
 constexpr size_t kMaxCharactersInFlight = size_t{1} << 22;
 // The helpers' words are forgotten past about this many in all (some
@@ -211,12 +213,18 @@ void CountEngine::QueueLine(Text&& line, bool phrasesEndBefore) {
 
 size_t CountEngine::BatchCharacters() const {
   if (queuedBatchCharacters > 0) return queuedBatchCharacters;
+  // Near the end of a file, a share of what is left for each helper.
+  size_t size = kBatchCharacters;
+  if (charactersLeftToQueue > 0 && parallelScan_)
+    size = static_cast<size_t>(std::clamp<int64_t>(
+        charactersLeftToQueue / static_cast<int64_t>(parallelScan_->helpers() + 1), kLeastTailBatch,
+        static_cast<int64_t>(kBatchCharacters)));
   // Whether the table is due to be written to disk is asked after each
   // batch, so under a small memory limit the batches are small: a
   // character of text adds at most about 72 bytes of phrases, and a batch
   // may pass the limit by an eighth of it.
-  if (!spill.limited()) return kBatchCharacters;
-  return static_cast<size_t>(std::clamp<uint64_t>(spill.memoryLimit() / 576, 64, kBatchCharacters));
+  if (!spill.limited()) return size;
+  return static_cast<size_t>(std::clamp<uint64_t>(spill.memoryLimit() / 576, 64, size));
 }
 
 bool CountEngine::LinesQueued() const { return filling_ != nullptr || batchesInFlight_ > 0; }

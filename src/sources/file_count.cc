@@ -389,6 +389,7 @@ std::int16_t TextSources::ReadFileLines(const Text& inputPath, std::int16_t line
   FrontEnd& fe = engine_.frontEnd();
   TextFile file;
   ScopeExit cleanUp([&] {
+    engine_.charactersLeftToQueue = 0;
     file.Close();
     if (isDocx) DeleteTempFolder(docx);
   });
@@ -506,6 +507,7 @@ std::int16_t TextSources::ReadFileLines(const Text& inputPath, std::int16_t line
       const bool phrasesEndBefore = engine_.settings.chkTerminatePhraseAtEndOfLine && !continuesLine;
       state.lngLineNumber = file.LineNumber();
       if (scanOnAllCores) {
+        engine_.charactersLeftToQueue = std::max<std::int64_t>(length - file.Position(), 0);
         engine_.QueueLine(std::move(line), phrasesEndBefore);
         continue;
       }
