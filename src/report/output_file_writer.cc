@@ -166,13 +166,24 @@ bool OutputFileWriter::Commit() {
     temporary_.clear();
     return Fail(err);
   }
+  // The file replaced goes with its last link, unless something still
+  // holds it: a handle that opens nothing keeps it until it is closed.
+  const int replaced = ::open(target_.c_str(), O_PATH | O_CLOEXEC);
   if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
     int err = errno;
+    if (replaced >= 0) ::close(replaced);
     ::unlink(temporary_.c_str());
     temporary_.clear();
     return Fail(err);
   }
   temporary_.clear();
+  if (replaced >= 0) {
+    try {
+      replacedFileRelease_ = std::async(std::launch::async, [replaced] { ::close(replaced); });
+    } catch (const std::system_error&) {
+      ::close(replaced);
+    }
+  }
   return true;
 }
 

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <string_view>
 
@@ -71,6 +72,9 @@ class OutputFileWriter {
   uint64_t written_ = 0, writtenBack_ = 0;  // bytes written, and handed to the disk
   bool failed_ = false;
   FileError error_;
+  // The replaced file, let go of beside what follows the listing: freeing
+  // the blocks of a file of megabytes takes milliseconds.
+  std::future<void> replacedFileRelease_;
 };
 
 // The call that writes the new file's bytes: ::write, unless a test puts a
