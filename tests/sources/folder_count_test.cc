@@ -257,5 +257,28 @@ TEST(DoItFromFolder, TheSameFolderAlwaysGivesTheSameOrder) {
   EXPECT_EQ(tail(first.engine.output.text()), tail(second.engine.output.text()));
 }
 
+TEST(DoItFromFolder, AFileChangedAfterTheTallyIsReadAsItIsWhenScanned) {
+  // At the tally a.txt holds no text; before the scanning pass it does, and
+  // only a classification made afresh lets the scan read it.
+  Tree tree;
+  tree.dir.Write("Projects/a.txt", std::string(3000, '\x01'));
+  testing::CountFixture count;
+  ChooseFolder(count, tree, false);
+  bool rewritten = false;
+  count.sources.window.hideInformationLabels = [&] {
+    if (!rewritten) tree.dir.Write("Projects/a.txt", "alpha beta gamma\r\n");
+    rewritten = true;
+  };
+  ASSERT_TRUE(count.sources.DoItFromFolder());
+  ASSERT_TRUE(rewritten);
+  EXPECT_EQ(count.sources.walk.lngTotalNumFiles, 1);
+  EXPECT_EQ(count.sources.walk.lngNumFilesDone, 2);
+  const PhraseTable& table = count.engine.table;
+  const int32_t i = table.Find(U"beta gamma");
+  ASSERT_GT(i, 0);
+  EXPECT_EQ(table.Files(i), (std::vector<FileCount>{{1, 1}}));
+  EXPECT_EQ(count.engine.fileNameList.Path(1), tree.folder + U"/a.txt");
+}
+
 }  // namespace
 }  // namespace quenlark
