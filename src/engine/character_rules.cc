@@ -124,6 +124,11 @@ Text FoldForSorting(TextView text) {
   Text out;
   out.reserve(text.size());
   for (char32_t c : text) {
+    // Every ligature and accented letter lies beyond ASCII.
+    if (c < 128) {
+      out += c;
+      continue;
+    }
     size_t p = kLigatures.find(c);
     if (p != Text::npos) {
       out += kLigatureExpansions[2 * p];
