@@ -190,18 +190,15 @@ void TextSources::ClassifyAhead(const std::vector<Text>& paths) {
 
 std::int16_t TextSources::ClassifyFile(const Text& path, unsigned char& firstAnomalousByte, std::int32_t& position,
                                        double& percentage, bool& utf8) {
-  // The scanning pass classifies each folder afresh, as its files may have
-  // changed since the tally.
-  if (walk.blnCountingFiles || walk.blnScanningFiles) {
-    auto known = classifiedAhead_.find(path);
-    if (known != classifiedAhead_.end()) {
-      const Classified& c = known->second;
-      firstAnomalousByte = c.firstAnomalousByte;
-      position = c.position;
-      percentage = c.percentage;
-      utf8 = utf8 || c.utf8;
-      return c.code;
-    }
+  // A folder's files were classified as the walk came to the folder.
+  auto known = classifiedAhead_.find(path);
+  if (known != classifiedAhead_.end()) {
+    const Classified& c = known->second;
+    firstAnomalousByte = c.firstAnomalousByte;
+    position = c.position;
+    percentage = c.percentage;
+    utf8 = utf8 || c.utf8;
+    return c.code;
   }
   return ClassifyTextFile(path, kExaminedBytesLimit, firstAnomalousByte, position, 1.0, percentage, utf8, true);
 }

@@ -111,7 +111,6 @@ bool TextSources::DoItFromFolder() {
   Run(window.enterCountingState);
 
   // The tallying pass.
-  classifiedAhead_.clear();
   walk.lngNumFilesDone = 0;
   walk.lngPlainTextBytes = 0;
   walk.blnCountingFiles = true;
@@ -119,7 +118,6 @@ bool TextSources::DoItFromFolder() {
   ScanFolder(boxes.folder);
   walk.lngTotalNumFiles = walk.lngNumFilesDone;
   walk.blnCountingFiles = false;
-  classifiedAhead_.clear();
   if (!walk.blnListingFilesOnly) output.ClearOutputBox();
 
   if (state.blnStop) {
@@ -162,7 +160,6 @@ bool TextSources::DoItFromFolder() {
   // The files' lines may still be being scanned on other cores.
   engine_.FinishQueuedLines();
   walk.blnScanningFiles = false;
-  classifiedAhead_.clear();
   EndWithinFileProgress();
   LabelState restored;
   restored.visible = true;
@@ -184,7 +181,14 @@ void TextSources::ScanFolder(const Text& folder) {
     Text path = FolderFilePath(folder, PathToText(file.filename()));
     if (FileMatchesPatterns(path, walk.patterns)) paths.push_back(std::move(path));
   }
-  if (walk.blnCountingFiles || walk.blnScanningFiles) ClassifyAhead(paths);
+  // Each pass classifies the folder's files afresh, as they may have
+  // changed since the tally; the classifications go when the walk leaves
+  // the folder, however it does.
+  ClassifyAhead(paths);
+  struct ForgetClassified {
+    std::unordered_map<Text, Classified>& classified;
+    ~ForgetClassified() { classified.clear(); }
+  } forget{classifiedAhead_};
   for (const Text& path : paths) {
     boxes.inputFile = path;
     boxes.inputFileBoxVisible = true;

@@ -186,7 +186,8 @@ class TextSources {
                              bool isDocx, const Text& extension);
   void EndWithinFileProgress();
   // Each pass classifies a folder's files on all cores as it comes to the
-  // folder, before it goes through them one by one.
+  // folder, before it goes through them one by one; the classifications
+  // are kept only while it does.
   struct Classified {
     std::int16_t code = 0;
     unsigned char firstAnomalousByte = 32;
