@@ -259,6 +259,7 @@ PhraseExplanation ExplainPhrase(const ExplanationInputs& inputs, TextView typed,
     PhraseOccurrences found = FindPhraseOccurrences(inputs.source, phrase, frontEnd, 0);
     if (found.stopped) {
       answer.stopped = true;
+      answer.sentences.push_back(U"The search of the text was stopped; what follows is incomplete.");
       return answer;
     }
     if (!found.occurrences.empty()) {

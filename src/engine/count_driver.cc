@@ -89,6 +89,7 @@ CompletionResult CompleteCount(CountEngine& engine, const CompletionHooks& hooks
   auto phrasesCounted = [&] {
     return engine.table.size() + static_cast<int32_t>(engine.PhrasesNotHeld());
   };
+  engine.HoldOnlyListablePhrases();
   if (!st.blnStop && engine.CountNotedWords() && engine.GatherSpilledPhrases()) {
     st.lngNumWords = phrasesCounted();
     // The sort is skipped after a stop: a partial result stays in phrase order.

@@ -43,6 +43,11 @@ bool CountEngine::CountNotedWords() {
   return true;
 }
 
+void CountEngine::HoldOnlyListablePhrases() {
+  if (spill.HasRuns() || spillFailed_) return;
+  table.HoldOnlyPhrasesReaching(settings.intMFPThresholdFrequency);
+}
+
 void CountEngine::FinishNotedWords() {
   if (!notedWordsBuild_.valid()) return;
   notedWordsBuild_.get();
@@ -254,7 +259,7 @@ void CountEngine::ComputePhraseStatistics() {
   PhraseTable::Statistics figures = table.ComputePhraseStatistics();
   RunState& st = state;
   st.lngNumWordsIncluded = figures.included;
-  st.lngNumWordsExcluded = figures.excluded + static_cast<int32_t>(recordsNotHeld_);
+  st.lngNumWordsExcluded = figures.excluded + static_cast<int32_t>(PhrasesNotHeld());
   st.lngNumOccurrences = figures.occurrences;
   st.lngMaxFrequency = figures.maxFrequency;
   st.lngMaxNumFiles = figures.maxNumFiles;

@@ -171,9 +171,14 @@ class CountEngine {
   // SpillError() says why.
   bool SpillFailed() const { return spillFailed_; }
   const Text& SpillError() const { return spillError_; }
-  // The phrases counted but not held in the table (below the minimum
-  // frequency of a count that wrote its table to disk).
-  int64_t PhrasesNotHeld() const { return recordsNotHeld_; }
+  // The phrases counted but not held in the table: below the minimum
+  // frequency of a count that wrote its table to disk, or of one whose
+  // completion left them out (HoldOnlyListablePhrases).
+  int64_t PhrasesNotHeld() const { return recordsNotHeld_ + table.RecordsLeftOut(); }
+  // The completion's count of the noted words keeps only the phrases that
+  // reach the minimum frequency, unless the table was written to disk,
+  // where every phrase goes into the merge.
+  void HoldOnlyListablePhrases();
   // A table read back from a partial count file that held more phrases.
   void NotePhrasesNotHeld(int64_t phrases) { recordsNotHeld_ = phrases; }
 

@@ -74,6 +74,8 @@ void PhraseTable::Reset() {
   logFiles_.clear();
   logCounted_ = 0;
   keepWholeLog_ = false;
+  leastHeld_ = 1;
+  recordsLeftOut_ = 0;
   distinctPhrases_.Clear();
   loggedPhrases_ = 0;
   logEstimated_ = 0;

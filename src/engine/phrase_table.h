@@ -117,6 +117,17 @@ class PhraseTable {
   bool AnyPhraseNoted() const;
   // Room for about this many noted words.
   void ReserveLog(size_t words);
+  // A completion lists no phrase below its minimum frequency, and reads no
+  // phrase but the ones it could list, their parts and the same phrases
+  // without their first words, which all occur at least as often. When the
+  // next count of the noted words builds the whole trie in one go, it
+  // leaves out the phrases found fewer than `frequency` times: most phrases
+  // of a natural text occur once. (Not when two words share a sort key: the
+  // places of records of equal keys depend on every record.) The phrases
+  // left out are only counted.
+  void HoldOnlyPhrasesReaching(int32_t frequency) { leastHeld_ = frequency; }
+  // (Of the last build: read once the noted words are counted.)
+  int64_t RecordsLeftOut() const { return recordsLeftOut_; }
   // A helper scanning part of a text notes its words in a table of its own
   // that never counts them, and hands them on to the count's table: the
   // noted words by id with their counted lengths. Afterwards the table
@@ -378,6 +389,9 @@ class PhraseTable {
   static constexpr size_t kLogChunk = size_t{1} << 20;
   // The text does not repeat itself: its words are kept to the end.
   bool keepWholeLog_ = false;
+  // For the next build from the noted words (HoldOnlyPhrasesReaching).
+  int32_t leastHeld_ = 1;
+  int64_t recordsLeftOut_ = 0;
   // The different phrases of the noted words, estimated when first asked,
   // then kept up to date: up to word `logEstimated_`.
   mutable DistinctEstimate distinctPhrases_;

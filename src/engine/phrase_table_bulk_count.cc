@@ -142,6 +142,7 @@ void PhraseTable::CountLoggedWords() {
   } else {
     ReplayLog(words, lengths, files);
   }
+  leastHeld_ = 1;
   // The last words begin the phrases of the words still to come.
   size_t keep = std::min<size_t>(words.size(), kMaxLoggedLength - 1);
   logWords_.assign(words.end() - static_cast<std::ptrdiff_t>(keep), words.end());
@@ -227,7 +228,11 @@ void PhraseTable::BuildFromLog(const NotedWords& words,
   for (size_t w = 0; w < words_.size() && keyOrderIsTextOrder; ++w)
     keyOrderIsTextOrder = wordKeys_[w] == words_[w];
   if (sharedKeys) rank = TextRanks();
-  LargeArray<uint32_t> r(n);
+  // Phrases found fewer times than this are left out, with the phrases
+  // that begin with them (HoldOnlyPhrasesReaching).
+  const uint32_t least = sharedKeys ? 1 : static_cast<uint32_t>(std::max(leastHeld_, 1));
+  // (Past the first pass, the deepest node from each position, below.)
+  LargeArray<uint32_t> r(n + 1);
   ParallelRanges(n, pieces, serialBelow, [&](size_t from, size_t to) {
     for (size_t k = from; k < to; ++k) r[k] = rank[words[k]];
   });
@@ -413,25 +418,56 @@ void PhraseTable::BuildFromLog(const NotedWords& words,
     if (p == u.first) return units[u.opening].first == u.first ? 0 : 1;
     return shared[p];
   };
+  // How many nodes the position at place p of unit u makes, past the words
+  // it shares with the position before: all of them, or, when phrases found
+  // fewer than `least` times are left out, those whose phrases the next
+  // `least` - 1 positions share too (a word's node is always made). Nodes
+  // of a phrase left out have no children that are held.
+  LargeArray<uint8_t> madeHere(least > 1 ? positions.size() : 0);
+  auto nodesMadeAt = [&](const Unit& u, uint32_t p, uint32_t s) -> uint32_t {
+    return least > 1 ? madeHere[p] : depth[s] - wordsBefore(u, p);
+  };
+  auto countMadeNodes = [&](const Unit& u) {
+    // From the unit's end: for each of the first d words of the position,
+    // how many positions from here on share them without a break.
+    uint32_t run[kMaxLoggedLength + 2];
+    for (uint32_t p = u.last; p-- > u.first;) {
+      if (p >= u.first + kFetchAhead) __builtin_prefetch(&depth[positions[p - kFetchAhead]]);
+      const uint32_t d0 = depth[positions[p]];
+      const uint32_t withNext = p + 1 < u.last ? wordsBefore(u, p + 1) : 0;
+      for (uint32_t d = 1; d <= d0; ++d) run[d] = d <= withNext ? run[d] + 1 : 1;
+      const uint32_t from = wordsBefore(u, p);
+      uint32_t made = 0;
+      while (from + made < d0 && (from + made == 0 || run[from + made + 1] >= least)) ++made;
+      madeHere[p] = static_cast<uint8_t>(made);
+    }
+  };
 
   // First pass: the nodes, records and child-index entries of each unit;
   // the children of a cut group's first node are counted apart.
   std::vector<uint32_t> unitNodes(unitCount, 0), unitRecords(unitCount, 0), unitSeconds(unitCount, 0);
+  std::vector<uint32_t> unitRecordsLeftOut(unitCount, 0);
   std::vector<size_t> unitEntries(unitCount, 0);
   ParallelFor(unitCount, [&](size_t i) {
     const uint32_t id = unitOrder[i];
     const Unit& u = units[id];
+    if (least > 1) countMadeNodes(u);
     uint32_t children[kMaxLoggedLength + 2] = {};
     bool counted[kMaxLoggedLength + 2] = {};
-    uint32_t made = 0, records = 0, seconds = 0;
+    uint32_t made = 0, records = 0, leftOut = 0, seconds = 0;
     size_t entries = 0;
+    // The words of the position before that the trie holds.
+    uint32_t heldBefore = wordsBefore(u, u.first);
     for (uint32_t p = u.first; p < u.last; ++p) {
       if (p + kFetchAhead < u.last) {
         __builtin_prefetch(&depth[positions[p + kFetchAhead]]);
         __builtin_prefetch(&lengths[positions[p + kFetchAhead]]);
       }
       uint32_t s = positions[p];
-      for (uint32_t d = wordsBefore(u, p) + 1; d <= depth[s]; ++d) {
+      const uint32_t from = wordsBefore(u, p), madeHereNow = nodesMadeAt(u, p, s);
+      const uint32_t held = std::min(heldBefore, from) + madeHereNow;
+      heldBefore = held;
+      for (uint32_t d = from + 1; d <= from + madeHereNow; ++d) {
         ++made;
         if (d == 2 && !u.wholeGroup) {
           ++seconds;
@@ -440,25 +476,28 @@ void PhraseTable::BuildFromLog(const NotedWords& words,
           entries += c == 2 ? 2 : c > 2 ? 1 : 0;
         }
         children[d] = 0;
-        counted[d] = false;
       }
+      for (uint32_t d = from + 1; d <= depth[s]; ++d) counted[d] = false;
       for (uint32_t d = 1; d <= depth[s]; ++d) {
         if (counted[d] || ((lengths[s + d - 1] >> d) & 1u) == 0) continue;
         counted[d] = true;
-        ++records;
+        ++(d <= held ? records : leftOut);
       }
     }
     unitNodes[id] = made;
     unitRecords[id] = records;
+    unitRecordsLeftOut[id] = leftOut;
     unitSeconds[id] = seconds;
     unitEntries[id] = entries;
   }, serialBelow);
 
   std::vector<uint32_t> unitOffset(unitCount + 1, 1), recordOffset(unitCount + 1, 0);
   size_t entries = 0, rootChildren = 0;
+  recordsLeftOut_ = 0;
   for (size_t u = 0; u < unitCount; ++u) {
     unitOffset[u + 1] = unitOffset[u] + unitNodes[u];
     recordOffset[u + 1] = recordOffset[u] + unitRecords[u];
+    recordsLeftOut_ += unitRecordsLeftOut[u];
     entries += unitEntries[u];
     rootChildren += units[u].opening == u;
   }
@@ -501,7 +540,9 @@ void PhraseTable::BuildFromLog(const NotedWords& words,
   // Until the suffix pass, each node's suffix link holds a position where
   // its phrase starts, which that pass reads.
   LargeArray<uint32_t>& creator = suflinks_;
-  LargeArray<uint32_t> deepest(n + 1);  // the deepest node from each position
+  // The deepest node from each position, in the room of the ranks, which
+  // the passes below no longer read.
+  LargeArray<uint32_t>& deepest = r;
   std::vector<FileEntryLists::Part> unitMoreFiles(unitCount);
   std::vector<std::vector<uint32_t>> unitSecondNodes(unitCount);
 
@@ -520,6 +561,7 @@ void PhraseTable::BuildFromLog(const NotedWords& words,
     uint32_t path[kMaxLoggedLength + 2];
     path[0] = kRootNode;
     path[1] = unitOffset[u.opening];
+    uint32_t heldBefore = wordsBefore(u, u.first);
     for (uint32_t p = u.first; p < u.last; ++p) {
       if (p + kFetchAhead < u.last) {
         const uint32_t ahead = positions[p + kFetchAhead];
@@ -528,8 +570,10 @@ void PhraseTable::BuildFromLog(const NotedWords& words,
         __builtin_prefetch(&lengths[ahead]);
       }
       uint32_t s = positions[p];
-      uint32_t d0 = depth[s];
-      for (uint32_t d = wordsBefore(u, p) + 1; d <= d0; ++d) {
+      const uint32_t from = wordsBefore(u, p), madeHereNow = nodesMadeAt(u, p, s);
+      const uint32_t held = std::min(heldBefore, from) + madeHereNow;
+      heldBefore = held;
+      for (uint32_t d = from + 1; d <= from + madeHereNow; ++d) {
         uint32_t v = next++;
         uint32_t parent = path[d - 1];
         uint32_t word = words[s + d - 1];
@@ -563,8 +607,10 @@ void PhraseTable::BuildFromLog(const NotedWords& words,
           entries.push_back({v, ChildHash(parent, word)});
         }
       }
-      deepest[s] = path[d0];
-      for (uint32_t d = 1; d <= d0; ++d) {
+      deepest[s] = path[held];
+      // The suffix pass reads how many words from here the trie holds.
+      if (least > 1) depth[s] = static_cast<uint8_t>(held);
+      for (uint32_t d = 1; d <= held; ++d) {
         size_t k = s + d - 1;
         if (((lengths[k] >> d) & 1u) == 0) continue;
         Node& node = nodes_[path[d]];

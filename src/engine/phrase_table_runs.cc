@@ -75,6 +75,7 @@ void PhraseTable::ForgetPhrases() {
   slotsUsed_ = 0;
   LargeArray<uint32_t>().swap(recordNodes_);
   moreFiles_.Clear();
+  recordsLeftOut_ = 0;
   distinctPhrases_.Clear();
   loggedPhrases_ = 0;
   logEstimated_ = 0;

@@ -330,9 +330,11 @@ bool PhraseTable::ExcludeRedundantSubphrases(const std::function<bool()>& yieldA
   const bool anySingleWord = std::find(singleWordParts.begin(), singleWordParts.end(), 1) != singleWordParts.end();
   const bool nested = partsNested_ && !anySingleWord;
   // Two passes over the whole trie find what lies inside whole phrases;
-  // they pay when most records are listed, else each phrase looks itself.
+  // they pay when most records are listed and there are no more than two
+  // cores, else each phrase looks itself, on all cores. (A trie that holds
+  // only the phrases a completion can list has most of them listed.)
   const size_t listedCount = listed.size();
-  const bool wholePasses = nested && listedCount * 4 >= recordNodes_.size();
+  const bool wholePasses = nested && listedCount * 4 >= recordNodes_.size() && WorkerCount() < 2;
   if (wholePasses) MarkInsideWholePhrases(redundant, listed);
   std::vector<uint32_t> s, prefix;
   if (!nested) {

@@ -173,9 +173,10 @@ TEST_F(PhraseExplanationTest, VerdictsAgreeWithTheCountOnRealTexts) {
     const PhraseTable& table = session_->engine.table;
 
     // Phrases of the table, a few the subphrase rule dropped, and runs of
-    // the text's own tokens.
+    // the text's own tokens. (The table holds only phrases that reach the
+    // minimum frequency, and maybe none.)
     std::vector<Text> phrases;
-    for (int k = 0; k < 10; ++k) phrases.push_back(table.Phrase(1 + static_cast<int32_t>(random() % table.size())));
+    for (int k = 0; k < 10 && table.size() > 0; ++k) phrases.push_back(table.Phrase(1 + static_cast<int32_t>(random() % table.size())));
     for (int32_t i = 1, dropped = 0; i <= table.size() && dropped < 3; ++i) {
       if (table.Listed(i) || table.Frequency(i) < session_->engine.state.intThresholdFrequency) continue;
       phrases.push_back(table.Phrase(i));
@@ -195,13 +196,20 @@ TEST_F(PhraseExplanationTest, VerdictsAgreeWithTheCountOnRealTexts) {
       PhraseExplanation e = ExplainPhrase(inputs, phrase, frontEnd_);
       ++verdicts[static_cast<int>(e.verdict)];
       const int32_t i = table.Find(e.phrase);
-      if (i == 0) {
+      const int32_t minimum = session_->engine.state.intThresholdFrequency;
+      if (i == 0 && e.verdict == PhraseVerdict::kBelowMinimum) {
+        // Found fewer times than the minimum, the count left it out of the
+        // table: the text is read again for it.
+        EXPECT_GT(session_->engine.PhrasesNotHeld(), 0);
+        EXPECT_GT(e.frequency, 0);
+        EXPECT_LT(e.frequency, minimum);
+      } else if (i == 0) {
         EXPECT_EQ(e.verdict, PhraseVerdict::kNeverFormed);
         EXPECT_FALSE(Says(e, "yet it was not counted")) << EncodeUtf8(e.Joined());
       } else if (table.Listed(i)) {
         EXPECT_EQ(e.verdict, PhraseVerdict::kListed);
         EXPECT_EQ(e.rank, table.FrequencyRank(i));
-      } else if (table.Frequency(i) < session_->engine.state.intThresholdFrequency) {
+      } else if (table.Frequency(i) < minimum) {
         EXPECT_EQ(e.verdict, PhraseVerdict::kBelowMinimum);
       } else {
         EXPECT_EQ(e.verdict, PhraseVerdict::kAbsorbed);
@@ -224,18 +232,27 @@ TEST_F(PhraseExplanationTest, VerdictsAgreeWithTheCountOnRealTexts) {
 // others, read back from the text, are explained as in a count in memory.
 TEST_F(PhraseExplanationTest, ACountThatWroteItsTableToDiskExplainsAsOneInMemory) {
   const std::string bytes = ReadBytes(testing::AnalysisTexts() / "brown_ck05.txt");
-  model_.count.intMFPThresholdFrequency = 2;
+  const SettingsModel model = model_;
+  // Phrases of every frequency, from a count with no minimum, which holds
+  // them all.
+  model_.count.intMFPThresholdFrequency = 1;
   CountText(bytes);
   std::vector<Text> phrases;
-  std::vector<std::string> inMemory;
-  const PhraseTable& table = session_->engine.table;
-  for (int32_t i = 1; i <= table.size(); i += std::max(1, table.size() / 60)) phrases.push_back(table.Phrase(i));
+  const PhraseTable& all = session_->engine.table;
+  for (int32_t i = 1; i <= all.size(); i += std::max(1, all.size() / 60)) phrases.push_back(all.Phrase(i));
   phrases.push_back(T("the old sea captain"));
+
+  auto countWithMinimum = [&] {
+    NewSession();
+    model_ = model;
+    model_.count.intMFPThresholdFrequency = 2;
+  };
+  countWithMinimum();
+  CountText(bytes);
+  std::vector<std::string> inMemory;
   for (const Text& phrase : phrases) inMemory.push_back(EncodeUtf8(Explain(EncodeUtf8(phrase).c_str()).Joined()));
 
-  const SettingsModel model = model_;
-  NewSession();
-  model_ = model;
+  countWithMinimum();
   session_->engine.spill.SetMemoryLimit(uint64_t{16} << 10);
   CountText(bytes);
   ASSERT_GT(session_->engine.PhrasesNotHeld(), 0) << "the count must leave phrases on disk";

@@ -176,7 +176,7 @@ TEST_F(PhraseOccurrencesTest, OccurrencesAreExactlyTheCountedOnes) {
 
   std::mt19937 random(20261219);
   auto chance = [&](int percent) { return static_cast<int>(random() % 100) < percent; };
-  int phrasesChecked = 0;
+  int phrasesChecked = 0, runsHoldingPhrases = 0;
   for (int run = 0; run < 24; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
     model_ = StartUpSettings();
@@ -208,7 +208,13 @@ TEST_F(PhraseOccurrencesTest, OccurrencesAreExactlyTheCountedOnes) {
 
     const CountEngine& engine = session_->engine;
     const PhraseTable& table = engine.table;
-    ASSERT_GT(table.size(), 0);
+    // The count holds only the phrases that reach the minimum frequency,
+    // and maybe none (with the phrases found fewer times, but not all).
+    if (table.size() == 0) {
+      ASSERT_GT(engine.PhrasesNotHeld(), 0);
+      continue;
+    }
+    ++runsHoldingPhrases;
     CountedSource source = CountedSourceOf(*session_);
     for (int k = 0; k < 12; ++k) {
       const int32_t i = 1 + static_cast<int32_t>(random() % static_cast<uint32_t>(table.size()));
@@ -231,7 +237,8 @@ TEST_F(PhraseOccurrencesTest, OccurrencesAreExactlyTheCountedOnes) {
     EXPECT_EQ(FindPhraseOccurrences(source, table.Phrase(1), frontEnd_).totalWords,
               engine.state.lngTotalNumOccurrences);
   }
-  EXPECT_EQ(phrasesChecked, 24 * 12);
+  EXPECT_EQ(phrasesChecked, runsHoldingPhrases * 12);
+  EXPECT_GE(runsHoldingPhrases, 12) << runsHoldingPhrases;
 }
 
 }  // namespace

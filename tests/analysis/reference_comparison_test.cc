@@ -46,6 +46,9 @@ class ReferenceComparisonTest : public ::testing::Test {
 
 TEST_F(ReferenceComparisonTest, TheReferenceFiguresAreItsOwnCountsAndTheSizesItsWords) {
   auto target = Count("brown_ca01.txt");
+  // The reference's own table holds every phrase it counted only when no
+  // minimum frequency leaves phrases out.
+  model_.count.intMFPThresholdFrequency = 1;
   auto reference = Count("brown_cn07.txt");
   KeynessSettings all;
   all.threshold = 0;

@@ -113,6 +113,51 @@ TEST_F(CompleteCountTest, CompletedCountListsAndShowsResultLabels) {
   EXPECT_TRUE(engine.output.empty());
 }
 
+// A completion holds only the phrases it can list, each with its exact
+// frequency, and counts the others; one left out adds nothing to a phrase
+// it shares words with.
+TEST_F(CompleteCountTest, HoldsThePhrasesThatReachTheMinimumAndCountsTheRest) {
+  engine.settings.intMaxNumWordsInPhrase = 4;
+  engine.settings.intMFPThresholdFrequency = 3;
+  engine.BeginCount();
+  DoItFromClipboard(engine, T("ant bee cow ant. ant bee cow ant. ant bee cow ant. "
+                              "ant bee cow dog. ant bee cow dog. ant bee cow elk"));
+  EXPECT_EQ(CompleteCount(engine, hooks), CompletionResult::kListed);
+  const PhraseTable& table = engine.table;
+  struct Held {
+    const char* phrase;
+    int32_t frequency;
+  };
+  for (Held held : {Held{"ant bee", 6}, {"bee cow", 6}, {"cow ant", 3}, {"ant bee cow", 6}, {"bee cow ant", 3},
+                    {"ant bee cow ant", 3}}) {
+    const int32_t i = table.Find(T(held.phrase));
+    ASSERT_GT(i, 0) << held.phrase;
+    EXPECT_EQ(table.Frequency(i), held.frequency) << held.phrase;
+  }
+  for (const char* rare : {"cow dog", "cow elk", "bee cow dog", "bee cow elk", "ant bee cow dog", "ant bee cow elk"}) {
+    const int32_t i = table.Find(T(rare));
+    if (i > 0) EXPECT_LT(table.Frequency(i), 3) << rare;
+  }
+  EXPECT_GT(engine.PhrasesNotHeld(), 0);
+  EXPECT_EQ(table.size() + engine.PhrasesNotHeld(), 12);
+  // "ant bee cow" and "ant bee cow ant" are listed; the ten others are not.
+  EXPECT_EQ(engine.state.lngNumWordsIncluded, 2);
+  EXPECT_EQ(engine.state.lngNumWordsExcluded, 10);
+}
+
+// Where two words share a sort key, the places of records of equal keys
+// depend on every record: the table then holds every phrase.
+TEST_F(CompleteCountTest, HoldsEveryPhraseWhenWordsShareASortKey) {
+  engine.settings.chkCaseSignificant = true;
+  engine.settings.intMFPThresholdFrequency = 2;
+  engine.BeginCount();
+  DoItFromClipboard(engine, T("The cat. the cat. The cat. the dog"));
+  EXPECT_EQ(CompleteCount(engine, hooks), CompletionResult::kListed);
+  EXPECT_EQ(engine.PhrasesNotHeld(), 0);
+  EXPECT_EQ(engine.table.size(), 3);
+  EXPECT_GT(engine.table.Find(T("the dog")), 0);
+}
+
 TEST_F(CompleteCountTest, StoppedCountListedOnRequestStaysInPhraseOrder) {
   engine.BeginCount();
   int counted = 0;

@@ -227,16 +227,30 @@ TEST(PhraseTableProperty, SameRecordsAndOrdersAsTheDirectAlgorithms) {
     direct.Complete(s.intMFPThresholdFrequency);
 
     SCOPED_TRACE(text);
-    ASSERT_EQ(engine.table.size(), direct.n);
-    for (int32_t i = 1; i <= direct.n; ++i) {
-      const Rec& want = direct.r[static_cast<size_t>(i)];
-      ASSERT_EQ(U8(engine.table.Phrase(i)), U8(want.phrase)) << i;
-      EXPECT_EQ(engine.table.Frequency(i), want.frequency) << i;
-      EXPECT_EQ(engine.table.Listed(i), want.listed) << U8(want.phrase);
-      EXPECT_EQ(engine.table.FrequencyRank(i), want.rank) << i;
-      EXPECT_EQ(engine.table.NextInChain(i), want.next) << i;
+    // The completion may leave out records found fewer times than the
+    // minimum; the others are all held, in the same order, with the same
+    // figures. heldAt: a direct record's position in the engine's table.
+    const PhraseTable& table = engine.table;
+    ASSERT_EQ(table.size() + engine.PhrasesNotHeld(), direct.n);
+    std::vector<int32_t> heldAt(static_cast<size_t>(direct.n) + 1, 0);
+    int32_t held = 0;
+    for (int32_t d = 1; d <= direct.n; ++d) {
+      const Rec& want = direct.r[static_cast<size_t>(d)];
+      if (held == table.size() || table.Phrase(held + 1) != want.phrase) {
+        EXPECT_LT(want.frequency, s.intMFPThresholdFrequency) << U8(want.phrase) << " left out";
+        continue;
+      }
+      const int32_t i = heldAt[static_cast<size_t>(d)] = ++held;
+      EXPECT_EQ(table.Frequency(i), want.frequency) << i;
+      EXPECT_EQ(table.Listed(i), want.listed) << U8(want.phrase);
+      EXPECT_EQ(table.FrequencyRank(i), want.rank) << i;
     }
-    EXPECT_EQ(engine.state.lngFirstFreq, direct.firstFreq);
+    ASSERT_EQ(held, table.size()) << "records the count never made";
+    for (int32_t d = 1; d <= direct.n; ++d) {
+      const int32_t i = heldAt[static_cast<size_t>(d)];
+      if (i > 0) EXPECT_EQ(table.NextInChain(i), heldAt[static_cast<size_t>(direct.r[static_cast<size_t>(d)].next)]) << i;
+    }
+    EXPECT_EQ(engine.state.lngFirstFreq, heldAt[static_cast<size_t>(direct.firstFreq)]);
   }
 }
 
