@@ -1,6 +1,8 @@
 // The phrase table: every distinct phrase of a count with its frequency and,
-// for folder counts, the files it occurs in. The same table collects the
-// distinct words of a word-list file.
+// for folder counts, the files it occurs in (after a completion that leaves
+// out the phrases below its minimum frequency, those that reach it; see
+// HoldOnlyPhrasesReaching). The same table collects the distinct words of a
+// word-list file.
 //
 // What a caller may rely on:
 // - Records are addressed by 1-based position, 1 to size() (`lngNumWords`).
