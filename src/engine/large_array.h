@@ -1,8 +1,9 @@
 // Storage for the phrase table's big arrays (millions of elements). They
-// are mapped straight from the system in huge pages where it has them, so a
-// first touch costs one fault per 2 MB rather than per 4 KB, and elements
-// are left uninitialised on growth, so that the threads that fill an array
-// are the ones that touch its memory.
+// are mapped straight from the system, in pages of its own choosing, and
+// elements are left uninitialised on growth, so that the threads that fill
+// an array are the ones that touch its memory. (Asking for huge pages made
+// a first touch some ten times slower in a virtual machine whose host hands
+// out memory page by page: a count's arrays are touched once, fresh.)
 #pragma once
 
 #include <sys/mman.h>
@@ -51,7 +52,6 @@ class LargeArrayAllocator {
     if (bytes < kMappedBytes) return static_cast<T*>(::operator new(bytes));
     void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) throw std::bad_alloc();
-    madvise(p, bytes, MADV_HUGEPAGE);
     return static_cast<T*>(p);
   }
   void deallocate(T* p, size_t n) {
