@@ -2,7 +2,8 @@
 // own table is a sorted array with insertion, a quicksort by key, a
 // quadratic subphrase pass and a chain built one frequency at a time. This
 // test runs that direct form beside the engine on many random texts and
-// demands the same records in the same orders.
+// demands the same records in the same orders (but for records below the
+// minimum frequency, which the engine's completion may leave out).
 #include <gtest/gtest.h>
 
 #include <random>
