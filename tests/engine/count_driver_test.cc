@@ -136,7 +136,9 @@ TEST_F(CompleteCountTest, HoldsThePhrasesThatReachTheMinimumAndCountsTheRest) {
   }
   for (const char* rare : {"cow dog", "cow elk", "bee cow dog", "bee cow elk", "ant bee cow dog", "ant bee cow elk"}) {
     const int32_t i = table.Find(T(rare));
-    if (i > 0) EXPECT_LT(table.Frequency(i), 3) << rare;
+    if (i > 0) {
+      EXPECT_LT(table.Frequency(i), 3) << rare;
+    }
   }
   EXPECT_GT(engine.PhrasesNotHeld(), 0);
   EXPECT_EQ(table.size() + engine.PhrasesNotHeld(), 12);

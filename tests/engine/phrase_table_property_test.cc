@@ -249,7 +249,9 @@ TEST(PhraseTableProperty, SameRecordsAndOrdersAsTheDirectAlgorithms) {
     ASSERT_EQ(held, table.size()) << "records the count never made";
     for (int32_t d = 1; d <= direct.n; ++d) {
       const int32_t i = heldAt[static_cast<size_t>(d)];
-      if (i > 0) EXPECT_EQ(table.NextInChain(i), heldAt[static_cast<size_t>(direct.r[static_cast<size_t>(d)].next)]) << i;
+      if (i > 0) {
+        EXPECT_EQ(table.NextInChain(i), heldAt[static_cast<size_t>(direct.r[static_cast<size_t>(d)].next)]) << i;
+      }
     }
     EXPECT_EQ(engine.state.lngFirstFreq, heldAt[static_cast<size_t>(direct.firstFreq)]);
   }
