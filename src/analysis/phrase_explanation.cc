@@ -4,6 +4,7 @@
 #include <deque>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -253,10 +254,18 @@ PhraseExplanation ExplainPhrase(const ExplanationInputs& inputs, TextView typed,
     return answer;
   }
 
-  // A count that wrote its table to disk kept only the phrases it could
-  // list: one below the minimum is found by reading the text again.
+  // A count that wrote its table to disk, or whose completion left out the
+  // phrases below its minimum, kept only those it could list: one below the
+  // minimum is found by reading the text again. The same reading watches
+  // where the phrase's words stand, for a phrase never formed.
+  const bool oneText = inputs.source.boxes.source == SourceKind::kClipboard;
+  std::unique_ptr<RunWatcher> watcher;
   if (engine.PhrasesNotHeld() > 0) {
-    PhraseOccurrences found = FindPhraseOccurrences(inputs.source, phrase, frontEnd, 0);
+    PhraseOccurrences found = FindPhraseOccurrences(
+        inputs.source, phrase, frontEnd, 0, [&](const RunState& state, const CountSettings& scanned) -> ScanObserver& {
+          watcher = std::make_unique<RunWatcher>(state, scanned, PhraseWords(phrase), oneText);
+          return *watcher;
+        });
     if (found.stopped) {
       answer.stopped = true;
       answer.sentences.push_back(U"The search of the text was stopped; what follows is incomplete.");
@@ -317,18 +326,20 @@ PhraseExplanation ExplainPhrase(const ExplanationInputs& inputs, TextView typed,
     because(Text(U"Phrases consisting only of words to ignore are excluded."));
   if (prevented) return answer;
 
-  // Then where its words stand in the text.
-  SourceRescan rescan(inputs.source, frontEnd);
-  RunWatcher watcher(rescan.state(), rescan.settings(), words,
-                     inputs.source.boxes.source == SourceKind::kClipboard);
-  RescanResult scanned = rescan.Run(watcher);
-  answer.stopped = scanned.stopped;
+  // Then where its words stand in the text, unless the search above saw it.
+  std::optional<SourceRescan> rescan;
+  if (!watcher) {
+    rescan.emplace(inputs.source, frontEnd);
+    watcher = std::make_unique<RunWatcher>(rescan->state(), rescan->settings(), words, oneText);
+    answer.stopped = rescan->Run(*watcher).stopped;
+  }
   if (answer.stopped) answer.sentences.push_back(U"The search of the text was stopped; what follows is incomplete.");
-  if (watcher.runs() == 0) {
+  const RunWatcher& watched = *watcher;
+  if (watched.runs() == 0) {
     answer.sentences.push_back(shown + U" does not occur in the text as a run of words.");
     std::vector<Text> absent;
     for (const Text& word : words)
-      if (!watcher.Seen(word)) absent.push_back(Quoted(word));
+      if (!watched.Seen(word)) absent.push_back(Quoted(word));
     if (!absent.empty()) {
       Text list;
       for (size_t k = 0; k < absent.size(); ++k) list += (k ? U", " : U"") + absent[k];
@@ -336,14 +347,14 @@ PhraseExplanation ExplainPhrase(const ExplanationInputs& inputs, TextView typed,
     }
     return answer;
   }
-  answer.sentences.push_back(U"Its words stand together " + Times(watcher.runs()) + U" in the text.");
-  for (const auto& [cut, times] : watcher.cuts()) {
+  answer.sentences.push_back(U"Its words stand together " + Times(watched.runs()) + U" in the text.");
+  for (const auto& [cut, times] : watched.cuts()) {
     const bool endOfLine = cut.rfind(U"the end of the line", 0) == 0;
-    answer.sentences.push_back((times == watcher.runs() ? Text(U"Each time ") : Times(times) + U" ") + cut +
+    answer.sentences.push_back((times == watched.runs() ? Text(U"Each time ") : Times(times) + U" ") + cut +
                                U" ends the phrase" + (endOfLine ? U" (“end of line” is ticked)." : U"."));
   }
-  if (watcher.cutRuns() < watcher.runs())
-    answer.sentences.push_back(U"In " + IntegerText(watcher.runs() - watcher.cutRuns()) +
+  if (watched.cutRuns() < watched.runs())
+    answer.sentences.push_back(U"In " + IntegerText(watched.runs() - watched.cutRuns()) +
                                U" of them nothing ends it, yet it was not counted.");
   return answer;
 }

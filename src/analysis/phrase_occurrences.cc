@@ -356,6 +356,11 @@ Text NormalizePhrase(TextView phrase, const CountSettings& settings) {
 
 PhraseOccurrences FindPhraseOccurrences(const CountedSource& source, TextView phrase, FrontEnd& frontEnd,
                                         int contextCharacters) {
+  return FindPhraseOccurrences(source, phrase, frontEnd, contextCharacters, nullptr);
+}
+
+PhraseOccurrences FindPhraseOccurrences(const CountedSource& source, TextView phrase, FrontEnd& frontEnd,
+                                        int contextCharacters, const ScanWatcherMaker& makeWatcher) {
   PhraseOccurrences result;
   result.phrase = NormalizePhrase(phrase, source.settings);
   std::vector<Text> words = PhraseWords(result.phrase);
@@ -364,7 +369,13 @@ PhraseOccurrences FindPhraseOccurrences(const CountedSource& source, TextView ph
   SourceRescan rescan(source, frontEnd);
   OccurrenceRecorder recorder(rescan.state(), rescan.settings(), rescan.SingleFile(), std::move(words),
                               contextCharacters, result);
-  RescanResult scanned = rescan.Run(recorder);
+  RescanResult scanned;
+  if (makeWatcher) {
+    ScanObserverPair both(recorder, makeWatcher(rescan.state(), rescan.settings()));
+    scanned = rescan.Run(both);
+  } else {
+    scanned = rescan.Run(recorder);
+  }
   recorder.Finish();
   result.totalWords = scanned.words;
   result.stopped = scanned.stopped;

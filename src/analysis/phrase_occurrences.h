@@ -7,12 +7,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "base/text.h"
 #include "engine/count_settings.h"
 #include "engine/front_end.h"
 #include "engine/ignore_lists.h"
+#include "engine/run_state.h"
+#include "engine/scan_observer.h"
 #include "sources/file_patterns.h"
 #include "sources/text_sources.h"
 
@@ -75,5 +78,12 @@ Text NormalizePhrase(TextView phrase, const CountSettings& settings);
 // is shown or asked through it.
 PhraseOccurrences FindPhraseOccurrences(const CountedSource& source, TextView phrase, FrontEnd& frontEnd,
                                         int contextCharacters = kDefaultContextCharacters);
+// The same, with a second watcher of the search's scan, which `makeWatcher`
+// makes from the scan's run state and settings (to be read only while the
+// scan runs): one reading of the source serves both. Not called when the
+// phrase has no words, as nothing is read then.
+using ScanWatcherMaker = std::function<ScanObserver&(const RunState&, const CountSettings&)>;
+PhraseOccurrences FindPhraseOccurrences(const CountedSource& source, TextView phrase, FrontEnd& frontEnd,
+                                        int contextCharacters, const ScanWatcherMaker& makeWatcher);
 
 }  // namespace quenlark

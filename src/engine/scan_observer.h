@@ -40,4 +40,48 @@ class ScanObserver {
   virtual int WatchedPhraseLength() const { return 0; }
 };
 
+// Two watchers of one scan, each told all it does: one reading of a source
+// serves both. The length watched is the first's, or the second's when the
+// first watches every length.
+class ScanObserverPair : public ScanObserver {
+ public:
+  ScanObserverPair(ScanObserver& first, ScanObserver& second) : first_(first), second_(second) {}
+  void LineRead(const Text& line) override {
+    first_.LineRead(line);
+    second_.LineRead(line);
+  }
+  void LineCleaned(const Text& line, const std::vector<size_t>& lineEnds) override {
+    first_.LineCleaned(line, lineEnds);
+    second_.LineCleaned(line, lineEnds);
+  }
+  void RegionSkipped(size_t begin, size_t end) override {
+    first_.RegionSkipped(begin, end);
+    second_.RegionSkipped(begin, end);
+  }
+  void LineScanned() override {
+    first_.LineScanned();
+    second_.LineScanned();
+  }
+  void WordScanned(const Text& word) override {
+    first_.WordScanned(word);
+    second_.WordScanned(word);
+  }
+  void WordEntered(const Text& word, uint32_t wordId, size_t start) override {
+    first_.WordEntered(word, wordId, start);
+    second_.WordEntered(word, wordId, start);
+  }
+  void PhraseCounted(int length) override {
+    first_.PhraseCounted(length);
+    second_.PhraseCounted(length);
+  }
+  int WatchedPhraseLength() const override {
+    const int first = first_.WatchedPhraseLength();
+    return first != 0 ? first : second_.WatchedPhraseLength();
+  }
+
+ private:
+  ScanObserver& first_;
+  ScanObserver& second_;
+};
+
 }  // namespace quenlark

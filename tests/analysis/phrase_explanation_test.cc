@@ -228,6 +228,23 @@ TEST_F(PhraseExplanationTest, VerdictsAgreeWithTheCountOnRealTexts) {
   EXPECT_GT(verdicts[static_cast<int>(PhraseVerdict::kNeverFormed)], 0);
 }
 
+// A phrase never formed, in a count that left phrases out: one reading of
+// the text both looks for it and sees where its words stand.
+TEST_F(PhraseExplanationTest, APhraseNeverFormedInACountThatLeftPhrasesOutIsLookedForInOneReading) {
+  model_.count.intMFPThresholdFrequency = 2;
+  CountText(ReadBytes(testing::AnalysisTexts() / "brown_ck05.txt"));
+  ASSERT_GT(session_->engine.PhrasesNotHeld(), 0);
+  const auto start = frontEnd_.yields;
+  ASSERT_TRUE(FindPhraseOccurrences(source_, T("sea the old"), frontEnd_).occurrences.empty());
+  const auto oneReading = frontEnd_.yields - start;
+  ASSERT_GT(oneReading, 0);
+  PhraseExplanation e = Explain("sea the old");
+  const auto explaining = frontEnd_.yields - start - oneReading;
+  EXPECT_EQ(e.verdict, PhraseVerdict::kNeverFormed);
+  EXPECT_TRUE(Says(e, "does not occur in the text as a run of words")) << EncodeUtf8(e.Joined());
+  EXPECT_LT(explaining, oneReading * 3 / 2);
+}
+
 // A count under a memory limit keeps only the phrases it can list: the
 // others, read back from the text, are explained as in a count in memory.
 TEST_F(PhraseExplanationTest, ACountThatWroteItsTableToDiskExplainsAsOneInMemory) {
