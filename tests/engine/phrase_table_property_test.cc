@@ -184,11 +184,15 @@ TEST(PhraseTableProperty, SameRecordsAndOrdersAsTheDirectAlgorithms) {
   // A few words that end and begin one another, so that phrases repeat and
   // lie inside each other across word boundaries.
   const std::vector<std::string> small = {"the", "he", "cat", "at", "c", "a", "The", "\u00E9", "e", "cats"};
+  // Fewer of them, none sorting alike, in longer texts: the completion
+  // leaves out the phrases below the minimum, among phrases that reach it.
+  const std::vector<std::string> apart = {"the", "he", "cat", "at", "a", "cats"};
   const std::vector<std::string> separators = {" ", " ", " ", " ", ". ", ", ", " - "};
   std::mt19937 random(20261218);
-  for (int round = 0; round < 600; ++round) {
-    const std::vector<std::string>& words = round % 2 == 0 ? vocabulary : small;
-    int length = 3 + static_cast<int>(random() % (round % 2 == 0 ? 60 : 120));
+  for (int round = 0; round < 900; ++round) {
+    const bool mixed = round < 600 && round % 2 == 0;
+    const std::vector<std::string>& words = round >= 600 ? apart : mixed ? vocabulary : small;
+    int length = 3 + static_cast<int>(random() % (mixed ? 60 : round >= 600 ? 400 : 120));
     std::string text;
     for (int k = 0; k < length; ++k) {
       text += words[random() % words.size()];
