@@ -4,6 +4,7 @@
 #include <new>
 
 #include "base/number_format.h"
+#include "base/scope_exit.h"
 #include "engine/character_rules.h"
 #include "engine/count_driver.h"
 #include "engine/parallel_for.h"
@@ -32,21 +33,6 @@ int OpenErrorNumber(int systemError) {
   if (systemError == EACCES) return 70;
   return 75;
 }
-
-// Runs `action` when the scope ends, whatever the exit path.
-template <typename F>
-class ScopeExit {
- public:
-  explicit ScopeExit(F action) : action_(std::move(action)) {}
-  ~ScopeExit() {
-    if (active_) action_();
-  }
-  void Dismiss() { active_ = false; }
-
- private:
-  F action_;
-  bool active_ = true;
-};
 
 void Run(const std::function<void()>& hook) {
   if (hook) hook();

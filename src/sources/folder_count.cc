@@ -4,6 +4,7 @@
 #include <cmath>
 #include <system_error>
 
+#include "base/scope_exit.h"
 #include "engine/count_driver.h"
 #include "sources/path_utilities.h"
 #include "sources/text_sources.h"
@@ -185,10 +186,7 @@ void TextSources::ScanFolder(const Text& folder) {
   // changed since the tally; the classifications go when the walk leaves
   // the folder, however it does.
   ClassifyAhead(paths);
-  struct ForgetClassified {
-    std::unordered_map<Text, Classified>& classified;
-    ~ForgetClassified() { classified.clear(); }
-  } forget{classifiedAhead_};
+  ScopeExit forgetClassified([this] { classifiedAhead_.clear(); });
   for (const Text& path : paths) {
     boxes.inputFile = path;
     boxes.inputFileBoxVisible = true;
