@@ -93,4 +93,15 @@ void FillLarge(LargeArray<T>& array, size_t count, const T& value) {
   });
 }
 
+// Makes room for `count` elements of `array` in huge pages where the system
+// gives them. For an index of hundreds of megabytes read at random, where
+// 4 KB pages would make nearly every lookup miss the processor's cache of
+// addresses too; its slower first touch is paid once, not at each lookup.
+template <typename T>
+void ReserveInHugePages(LargeArray<T>& array, size_t count) {
+  array.reserve(count);
+  const size_t bytes = array.capacity() * sizeof(T);
+  if (bytes >= kMappedBytes) (void)madvise(array.data(), bytes, MADV_HUGEPAGE);
+}
+
 }  // namespace quenlark

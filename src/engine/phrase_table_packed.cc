@@ -5,6 +5,7 @@
 // space at a time when a memory limit asks for it.
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -41,15 +42,14 @@ inline RunHash Step(RunHash h, uint32_t wordId) {
 // of their hash (never 0) and checked on 32 bits of the second.
 class ListedIndex {
  public:
-  explicit ListedIndex(size_t phrases) {
-    const size_t slots = SlotsFor(phrases);
-    mask_ = slots - 1;
-    FillLarge(entries_, slots, Entry{});
+  explicit ListedIndex(size_t phrases) : slots_(SlotsFor(phrases)) {
+    ReserveInHugePages(entries_, slots_);
+    FillLarge(entries_, slots_, Entry{});
   }
   static size_t BytesFor(size_t phrases) { return SlotsFor(phrases) * sizeof(Entry); }
   // Safe on several threads at once.
   void Insert(uint64_t a, uint32_t b, uint32_t position) {
-    for (size_t slot = a & mask_;; slot = (slot + 1) & mask_) {
+    for (size_t slot = Home(a);; slot = Next(slot)) {
       uint64_t expected = 0;
       if (std::atomic_ref<uint64_t>(entries_[slot].a).compare_exchange_strong(expected, a,
                                                                              std::memory_order_relaxed)) {
@@ -59,10 +59,12 @@ class ListedIndex {
       }
     }
   }
+  // Fetches the slot a lookup of `a` starts from into the cache.
+  void Prefetch(uint64_t a) const { __builtin_prefetch(&entries_[Home(a)]); }
   // The position of the phrase, or kNone.
   static constexpr uint32_t kNone = 0xFFFFFFFFu;
   uint32_t Find(uint64_t a, uint32_t b) const {
-    for (size_t slot = a & mask_;; slot = (slot + 1) & mask_) {
+    for (size_t slot = Home(a);; slot = Next(slot)) {
       const Entry& e = entries_[slot];
       if (e.a == 0) return kNone;
       if (e.a == a && e.b == b) return e.position;
@@ -70,20 +72,24 @@ class ListedIndex {
   }
 
  private:
-  // At most two thirds full, so that a probe for a phrase that is not
-  // there ends soon.
-  static size_t SlotsFor(size_t phrases) {
-    size_t slots = 1024;
-    while (slots < phrases + phrases / 2) slots *= 2;
-    return slots;
+  // Two thirds full, so that a probe for a phrase that is not there ends
+  // soon; not rounded up to a power of two, which could double the index
+  // and so the number of parts a memory limit needs.
+  static size_t SlotsFor(size_t phrases) { return std::max<size_t>(1024, phrases + phrases / 2 + 1); }
+  // The slot a hash starts from: its bits scaled to the slots. The top bits
+  // are rotated away, as they pick the part and so vary little within one.
+  size_t Home(uint64_t a) const {
+    __extension__ using Wide = unsigned __int128;
+    return static_cast<size_t>((static_cast<Wide>(std::rotl(a, 32)) * slots_) >> 64);
   }
+  size_t Next(size_t slot) const { return slot + 1 == slots_ ? 0 : slot + 1; }
   struct Entry {
     uint64_t a;
     uint32_t b;
     uint32_t position;
   };
+  size_t slots_;
   LargeArray<Entry> entries_;
-  size_t mask_ = 0;
 };
 
 inline uint64_t FirstHalf(const RunHash& h) { return h.a == 0 ? 1 : h.a; }
@@ -239,6 +245,25 @@ bool PhraseTable::ExcludeRedundantPacked(const std::function<bool()>& yieldAndTe
         const size_t to = std::min(count, from + kBatch);
         ParallelRanges(to - from, 128, 512, [&](size_t first, size_t last) {
           std::vector<uint32_t> s;
+          // Marks are looked up a few dozen at a time, each slot fetched
+          // when the mark is made: one at a time, every lookup waits for
+          // its slot of an index of hundreds of megabytes.
+          struct PendingMark {
+            uint64_t a;
+            uint32_t b, self;
+            int32_t frequency;
+          };
+          constexpr size_t kPendingMarks = 32;
+          std::vector<PendingMark> pending;
+          pending.reserve(kPendingMarks);
+          auto markPending = [&] {
+            for (const PendingMark& m : pending) {
+              const uint32_t p = index.Find(m.a, m.b);
+              if (p == ListedIndex::kNone || p == m.self || records.Frequency(p) != m.frequency) continue;
+              note(p, kRedundant);
+            }
+            pending.clear();
+          };
           for (size_t k = from + first; k < from + last; ++k) {
             records.KeepUnderCeiling(k);
             if (!records.Listed(k)) continue;
@@ -249,13 +274,16 @@ bool PhraseTable::ExcludeRedundantPacked(const std::function<bool()>& yieldAndTe
               return partOf(a) == part ? index.Find(a, static_cast<uint32_t>(h.b)) : ListedIndex::kNone;
             };
             auto mark = [&](const RunHash& h) {
-              const uint32_t p = found(h);
-              if (p == ListedIndex::kNone || p == self || records.Frequency(p) != frequency) return;
-              note(p, kRedundant);
+              const uint64_t a = FirstHalf(h);
+              if (partOf(a) != part) return;
+              if (pending.size() == kPendingMarks) markPending();
+              index.Prefetch(a);
+              pending.push_back({a, static_cast<uint32_t>(h.b), self, frequency});
             };
             records.WordsInto(self, s);
             visit(self, s, found, mark);
           }
+          markPending();
         });
       }
     }
