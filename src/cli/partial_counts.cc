@@ -279,7 +279,13 @@ int RunLinePart(const CliRequest& request, const SettingsModel& model, CountSess
       return false;
     }
     engine.state.lngTotalNumOccurrences = 0;
-    if (!CountCut(session, PathToText(cutPath))) return false;
+    // The lines after the part are read for their phrases' frequencies from
+    // the table, so all of them must stay there; they are few.
+    const uint64_t limit = engine.spill.memoryLimit();
+    if (!keepTable) engine.spill.SetMemoryLimit(0);
+    const bool counted = CountCut(session, PathToText(cutPath));
+    engine.spill.SetMemoryLimit(limit);
+    if (!counted) return false;
     count.words = engine.state.lngTotalNumOccurrences;
     if (!keepTable)
       for (int32_t i = 1; i <= engine.table.size(); ++i) count.frequencies[engine.table.Phrase(i)] = engine.table.Frequency(i);
@@ -313,7 +319,7 @@ int RunLinePart(const CliRequest& request, const SettingsModel& model, CountSess
   // The table of both, then less the phrases of the lines after.
   const std::filesystem::path bothRun = folder.path() / "both.qrun";
   RunFileError error;
-  if (!WriteTableAsRun(engine.table, bothRun, {}, factsText, error)) {
+  if (!engine.spill.WriteCountAsRun(engine.table, bothRun, {}, factsText, error)) {
     Complain(fe, error.message);
     return kExitRefused;
   }
@@ -502,7 +508,7 @@ int RunPartialCount(const CliRequest& request, const SettingsModel& model, Count
   if (model.source == TextSource::kSingleFile) facts.words = state.lngTotalNumOccurrences;
 
   RunFileError error;
-  if (!WriteTableAsRun(engine.table, *request.partialCountsOut, fileNumbers, FactsText(facts), error)) {
+  if (!engine.spill.WriteCountAsRun(engine.table, *request.partialCountsOut, fileNumbers, FactsText(facts), error)) {
     Complain(fe, error.message);
     return kExitRefused;
   }

@@ -260,6 +260,11 @@ class PhraseRunReader {
 bool WriteTableAsRun(PhraseTable& table, const std::filesystem::path& path,
                      std::span<const int32_t> fileNumbers, std::string_view facts, RunFileError& error,
                      std::vector<RunBlockStart>* recordBlocks = nullptr);
+// A record of a part's count in the file numbers of `fileNumbers`, as
+// WriteTableAsRun writes it: false when nothing of it is left to write, or
+// (with `uncovered` set) when one of its file numbers is not covered.
+bool PutInPartFileNumbers(RunRecord& record, std::span<const int32_t> fileNumbers, bool& uncovered);
+Text FileNumberNotCovered();
 
 // Reads the run at `path` into `table` (empty, or holding none of its
 // phrases), which is then as if a count had counted its records: the

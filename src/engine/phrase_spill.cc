@@ -221,6 +221,35 @@ bool PhraseSpill::ReadBack(PhraseTable& table, int32_t minFrequency, const std::
   return true;
 }
 
+bool PhraseSpill::WriteCountAsRun(PhraseTable& table, const fs::path& path, std::span<const int32_t> fileNumbers,
+                                  std::string_view facts, RunFileError& error) {
+  if (!HasRuns()) return WriteTableAsRun(table, path, fileNumbers, facts, error);
+  // What the count noted since the last run is one run more, so that every
+  // phrase is in the merge.
+  const std::atomic<bool> never{false};
+  if (!WriteRun(table) || !MergeDown(never)) {
+    error = RunFileError{0, error_};
+    RemoveRuns();
+    return false;
+  }
+  PhraseRunMerge merge;
+  PhraseRunWriter writer;
+  bool written = merge.Open(runs_) && writer.Open(path, merge.words(), facts);
+  RunRecord record;
+  bool uncovered = false;
+  while (written && merge.Next(record)) {
+    if (!PutInPartFileNumbers(record, fileNumbers, uncovered) && !uncovered) continue;
+    written = !uncovered && writer.Add(record);
+  }
+  if (written && !merge.failed()) written = writer.Finish();
+  if (!written || merge.failed()) {
+    error = uncovered ? RunFileError{0, FileNumberNotCovered()} : merge.failed() ? merge.error() : writer.error();
+    writer.Abandon();
+  }
+  RemoveRuns();
+  return written && !merge.failed();
+}
+
 uint64_t ParseMemoryLimit(TextView text) {
   if (text.empty()) return 0;
   uint64_t value = 0;

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "base/text.h"
@@ -66,6 +68,13 @@ class PhraseSpill {
   // left on disk.
   bool ReadBack(PhraseTable& table, int32_t minFrequency, const std::atomic<bool>& cancel,
                 int64_t& recordsNotHeld);
+
+  // Writes the whole count as one run at `path`, as WriteTableAsRun writes
+  // a table (`fileNumbers` and `facts` as there): the table and the runs
+  // written before it, merged. The runs are removed. Returns false with
+  // `error` set.
+  bool WriteCountAsRun(PhraseTable& table, const std::filesystem::path& path, std::span<const int32_t> fileNumbers,
+                       std::string_view facts, RunFileError& error);
 
   // What the spilling has done, for a progress display (read from the
   // count's thread while a run is written or read on another).

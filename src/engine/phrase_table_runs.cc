@@ -141,9 +141,25 @@ bool Renumber(std::vector<FileCount>& files, std::span<const int32_t> fileNumber
   return true;
 }
 
+}  // namespace
+
 Text FileNumberNotCovered() { return T("A file number of the partial count is not among its files."); }
 
-}  // namespace
+bool PutInPartFileNumbers(RunRecord& record, std::span<const int32_t> fileNumbers, bool& uncovered) {
+  uncovered = false;
+  if (fileNumbers.empty()) return true;
+  // Files mapped to 0 were read only for the words before the part's own:
+  // what was counted in them is another part's.
+  std::erase_if(record.files, [&](const FileCount& f) {
+    bool dropped = f.fileNumber >= 0 && static_cast<size_t>(f.fileNumber) < fileNumbers.size() &&
+                   fileNumbers[static_cast<size_t>(f.fileNumber)] == 0;
+    if (dropped) record.frequency -= f.count;
+    return dropped;
+  });
+  if (record.frequency <= 0) return false;
+  uncovered = !Renumber(record.files, fileNumbers);
+  return !uncovered;
+}
 
 bool WriteTableAsRun(PhraseTable& table, const std::filesystem::path& path,
                      std::span<const int32_t> fileNumbers, std::string_view facts, RunFileError& error,
@@ -168,22 +184,12 @@ bool WriteTableAsRun(PhraseTable& table, const std::filesystem::path& path,
     error = writer.error();
     return false;
   }
-  // The record at position i; false when it has nothing left to write.
+  // The record at position i in the run's words.
   auto recordAt = [&](int32_t i, RunRecord& record) {
     table.PhraseWordIds(i, record.words);
     for (uint32_t& w : record.words) w = toRun[w];
     record.frequency = table.Frequency(i);
     record.files = table.Files(i);
-    if (fileNumbers.empty()) return true;
-    // Files mapped to 0 were read only for the words before the part's
-    // own: what was counted in them is another part's.
-    std::erase_if(record.files, [&](const FileCount& f) {
-      bool dropped = f.fileNumber >= 0 && static_cast<size_t>(f.fileNumber) < fileNumbers.size() &&
-                     fileNumbers[static_cast<size_t>(f.fileNumber)] == 0;
-      if (dropped) record.frequency -= f.count;
-      return dropped;
-    });
-    return record.frequency > 0;
   };
   // Pieces of the table are encoded on all cores, a batch at a time, and
   // written in order: the encoded bytes waiting are a few megabytes.
@@ -199,8 +205,10 @@ bool WriteTableAsRun(PhraseTable& table, const std::filesystem::path& path,
       const size_t first = (from + p) * pieceRecords + 1;
       const size_t last = std::min(static_cast<size_t>(size), first + pieceRecords - 1);
       for (size_t i = first; i <= last; ++i) {
-        if (!recordAt(static_cast<int32_t>(i), record)) continue;
-        if (!Renumber(record.files, fileNumbers)) {
+        recordAt(static_cast<int32_t>(i), record);
+        bool notCovered = false;
+        if (!PutInPartFileNumbers(record, fileNumbers, notCovered)) {
+          if (!notCovered) continue;
           uncovered[p] = 1;
           return;
         }

@@ -73,9 +73,13 @@ const Case kCases[] = {
     {"alphabetical, relative", "--order alphabetical --relative --format 10"},
 };
 
+// The middle part is counted under a memory limit so small that it writes
+// its table to disk every few words: its partial count holds every run.
 TEST(PartialCounts, PartsMergedAsATreeGiveTheOneCountsReport) {
   ScratchDir dir;
   const fs::path folder = MakeFolder(dir);
+  const fs::path tmp = dir.path() / "tmp";
+  fs::create_directories(tmp);
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     const std::string settings = "--folder " + Quote(folder.string()) + " --subfolders " + c.settings;
@@ -96,11 +100,14 @@ TEST(PartialCounts, PartsMergedAsATreeGiveTheOneCountsReport) {
       for (size_t k = static_cast<size_t>(p); k < files.size(); k += 3) list += files[k] + "\n";
       fs::path listFile = dir.Write("work/list" + std::to_string(p), list);
       parts.push_back(work / ("part" + std::to_string(p)));
-      Result part = RunCli(dir, settings + " --partial-counts " + Quote(parts.back().string()) + " --files-from " +
-                                    Quote(listFile.string()));
+      Result part = RunCli(dir,
+                           settings + (p == 1 ? " --memory 16K" : "") + " --partial-counts " +
+                               Quote(parts.back().string()) + " --files-from " + Quote(listFile.string()),
+                           "", "TMPDIR=" + Quote(tmp.string()));
       ASSERT_EQ(part.status, 0) << part.err;
       EXPECT_EQ(part.out, "");
     }
+    EXPECT_TRUE(fs::is_empty(tmp)) << "the runs outlive the partial count";
     fs::path left = work / "left", all = work / "all";
     ASSERT_EQ(RunCli(dir, "--merge-counts " + Quote(left.string()) + " " + Quote(parts[2].string()) + " " +
                               Quote(parts[0].string()))
@@ -191,8 +198,9 @@ TEST(PartialCounts, APlainTextFileSplitAtLineEndsGivesTheOneCount) {
     for (size_t k = 0; k < c.ranges.size(); ++k) {
       fs::path part = dir.path() / ("part" + std::to_string(k));
       fs::remove(part);
-      Result r = RunCli(dir, Quote(file.string()) + " " + c.settings + " --partial-counts " + Quote(part.string()) +
-                                 " --lines " + c.ranges[k]);
+      // The second part writes its table to disk every few words.
+      Result r = RunCli(dir, Quote(file.string()) + " " + c.settings + (k == 1 ? " --memory 16K" : "") +
+                                 " --partial-counts " + Quote(part.string()) + " --lines " + c.ranges[k]);
       ASSERT_EQ(r.status, 0) << c.ranges[k] << ": " << r.err;
       runs += " " + Quote(part.string());
     }
