@@ -204,6 +204,7 @@ bool CountCut(CountSession& session, const Text& path) {
 int RunLinePart(const CliRequest& request, const SettingsModel& model, CountSession& session) {
   FrontEnd& fe = session.frontEnd();
   CountEngine& engine = session.engine;
+  engine.HoldEveryPhrase();
   const Text path = TrimBlanks(model.txbInputFile);
   long long from = 0, to = 0;
   char colon = 0, rest = 0;
@@ -369,6 +370,7 @@ int RunPartialCount(const CliRequest& request, const SettingsModel& model, Count
   ApplySettingsToSession(model, session);
   session.sources.boxes.requireOutputFileForManyFiles = false;
   CountEngine& engine = session.engine;
+  engine.HoldEveryPhrase();
   RunState& state = engine.state;
   FrontEnd& fe = session.frontEnd();
   if (model.source == TextSource::kClipboard) {

@@ -69,10 +69,11 @@ void CountEngine::RunWhileYielding(const std::function<void()>& work, std::atomi
 
 void CountEngine::SpillIfDue() {
   wordsSinceSpillCheck_ = 0;
-  if (spillFailed_ || !spill.Due(table)) return;
+  const int32_t heldFrom = holdEveryPhrase_ ? 1 : settings.intMFPThresholdFrequency;
+  if (spillFailed_ || !spill.Due(table, heldFrom)) return;
   SetPhase(Phase::kSpilling);
   bool written = false;
-  RunWhileYielding([&] { written = spill.WriteRun(table); });
+  RunWhileYielding([&] { written = spill.WriteRuns(table); });
   SetPhase(Phase::kNoting);
   if (!written) {
     // Nothing more can be noted: the count ends with the reason.

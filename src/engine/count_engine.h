@@ -179,6 +179,10 @@ class CountEngine {
   // reach the minimum frequency, unless the table was written to disk,
   // where every phrase goes into the merge.
   void HoldOnlyListablePhrases();
+  // A count that writes a partial count instead of completing holds every
+  // phrase: under a memory limit it writes its table to disk as soon as all
+  // of them would pass the limit.
+  void HoldEveryPhrase() { holdEveryPhrase_ = true; }
   // A table read back from a partial count file that held more phrases.
   void NotePhrasesNotHeld(int64_t phrases) { recordsNotHeld_ = phrases; }
 
@@ -238,6 +242,7 @@ class CountEngine {
   void SpillIfDue();
   uint32_t wordsSinceSpillCheck_ = 0;
   bool spillFailed_ = false;
+  bool holdEveryPhrase_ = false;
   Text spillError_;
   int64_t recordsNotHeld_ = 0;
   std::atomic<Phase> phase_{Phase::kNoting};

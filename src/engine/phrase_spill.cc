@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 
 #include "engine/parallel_for.h"
 #include "engine/phrase_run_file.h"
@@ -16,14 +17,47 @@ namespace quenlark {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The program's resident memory, or 0 when the system does not say.
+uint64_t ResidentBytes() {
+  unsigned long long size = 0, pages = 0;
+  FILE* statm = std::fopen("/proc/self/statm", "r");
+  if (!statm) return 0;
+  const bool read = std::fscanf(statm, "%llu %llu", &size, &pages) == 2;
+  std::fclose(statm);
+  return read ? pages * static_cast<uint64_t>(::sysconf(_SC_PAGESIZE)) : 0;
+}
+
+}  // namespace
+
 uint32_t PhraseSpill::checkInterval() const {
   // About one look per 4 KB of the limit: a look costs far less than the
   // noting of the words between two looks.
   return static_cast<uint32_t>(std::clamp<uint64_t>(memoryLimit_ / 4096, 16, 65536));
 }
 
-bool PhraseSpill::Due(const PhraseTable& table) const {
-  return limited() && table.ApproximateBytes() >= memoryLimit_;
+bool PhraseSpill::Due(const PhraseTable& table, int32_t heldFrom) const {
+  if (!limited() || table.ApproximateBytes() < memoryLimit_) return false;
+  // Once a run is written, every phrase goes into the merge.
+  return HasRuns() || table.ApproximateBytesHoldingOnly(heldFrom) >= memoryLimit_;
+}
+
+bool PhraseSpill::WriteRuns(PhraseTable& table) {
+  if (HasRuns() || !table.HoldsOnlyNotedWords() || table.ApproximateBytes() < memoryLimit_) return WriteRun(table);
+  // What the program holds now (the noted words, the words, the scan's
+  // buffers) stays while the pieces are counted; each piece's estimate
+  // counts the words again, which errs on the safe side.
+  const uint64_t held = std::max<uint64_t>(ResidentBytes(), table.NotedWordBytes());
+  const size_t perPiece = held * 4 <= memoryLimit_ * 3 ? memoryLimit_ - held : memoryLimit_ / 4;
+  const PhraseTable::NotedLog log = table.TakeNotedLog();
+  size_t from = log.counted;
+  for (size_t end : table.NotedLogPieces(log, perPiece)) {
+    table.NoteLogPiece(log, from, end);
+    if (!WriteRun(table)) return false;
+    from = end;
+  }
+  return true;
 }
 
 bool PhraseSpill::WriteRun(PhraseTable& table) {

@@ -46,13 +46,20 @@ class PhraseSpill {
   // How many noted words pass between two looks at the table's size: a
   // smaller limit looks more often, so that a small one is kept too.
   uint32_t checkInterval() const;
-  // Whether the table should be written out now.
-  bool Due(const PhraseTable& table) const;
+  // Whether the table should be written out now. A count whose completion
+  // will hold only the phrases that reach `heldFrom` (its minimum frequency;
+  // 1 when it holds every phrase) waits while those would fit: most of the
+  // phrases of a natural text occur once, so it may need no run at all.
+  bool Due(const PhraseTable& table, int32_t heldFrom = 1) const;
   // Writes the table's phrases as the next run and empties the table of
   // them (ForgetPhrases). Returns false with error() set when the folder
   // cannot be made or the run cannot be written (a full disk); the run
   // is then removed and the table left as it was.
   bool WriteRun(PhraseTable& table);
+  // The same for a table of noted words whose trie would pass the limit
+  // (a count that waited, see Due): one run for each piece of them, counted
+  // in turn. On a failure the table is left without its noted words.
+  bool WriteRuns(PhraseTable& table);
   bool HasRuns() const { return !runs_.empty(); }
   const std::vector<std::filesystem::path>& runs() const { return runs_; }
   const std::filesystem::path& folder() const { return folder_; }

@@ -79,6 +79,10 @@ void PhraseTable::Reset() {
   distinctPhrases_.Clear();
   loggedPhrases_ = 0;
   logEstimated_ = 0;
+  heldSample_.Clear();
+  seenKeys_.clear();
+  keysSeen_ = 0;
+  keysShared_ = false;
   ++logRestarts_;
   numbering_ = Numbering::kUnordered;
   order_.clear();

@@ -31,11 +31,13 @@
 #include <future>
 #include <memory>
 #include <span>
+#include <unordered_set>
 #include <vector>
 
 #include "base/text.h"
 #include "engine/distinct_estimate.h"
 #include "engine/file_entry_lists.h"
+#include "engine/held_phrase_sample.h"
 #include "engine/large_array.h"
 #include "engine/position_set.h"
 
@@ -136,6 +138,8 @@ class PhraseTable {
   // holds no noted words; its words and their ids stay.
   void KeepNotedWords() { keepWholeLog_ = true; }
   size_t NotedWordCount() const { return logWords_.size(); }
+  // The memory of the noted words, with the room made for more.
+  size_t NotedWordBytes() const { return (logWords_.capacity() + logLengths_.capacity() + logFiles_.capacity()) * 4; }
   void TakeNotedWords(NotedWords& wordIds, NotedWords& lengths);
   // The helper also estimates the different phrases of its noted words from
   // `from` on, so that the count's table need not (TakeEstimate).
@@ -154,6 +158,31 @@ class PhraseTable {
   // will take once they are counted (their phrases estimated): a count with
   // a memory limit writes the table to disk before this passes the limit.
   size_t ApproximateBytes() const;
+  // The same for a table whose next count of the noted words holds only the
+  // phrases reaching `frequency`, their number estimated from a sample of
+  // the noted phrases (ApproximateBytes where that count would hold every
+  // phrase: the trie holds phrases already, or words share sort keys).
+  size_t ApproximateBytesHoldingOnly(int32_t frequency) const;
+  // Whether the noted words are all the phrases the table has, not yet
+  // counted: they can then be counted a piece at a time.
+  bool HoldsOnlyNotedWords() const { return nodes_.size() == 1 && CountsPending() && !packed_; }
+  // Counting the noted words a piece at a time, each piece written to disk
+  // before the next is counted (PhraseSpill::WriteRuns): the noted words
+  // taken out of the table, their first `counted` only the start of the
+  // phrases of the rest.
+  struct NotedLog {
+    NotedWords words, lengths;
+    LargeArray<int32_t> files;
+    size_t counted = 0;
+  };
+  NotedLog TakeNotedLog();
+  // Where to cut `log` so that each piece, counted alone, takes about
+  // `bytesPerPiece` at most as ApproximateBytes reckons: the ends of the
+  // pieces, the last one the end of the log.
+  std::vector<size_t> NotedLogPieces(const NotedLog& log, size_t bytesPerPiece) const;
+  // Notes the words [from, to) of `log` (to be counted as a table of their
+  // own), the words before `from` as the start of their phrases.
+  void NoteLogPiece(const NotedLog& log, size_t from, size_t to);
   // Counts the noted words and drops every phrase, keeping the interned
   // words (their ids stay valid) and the last noted words, which begin the
   // phrases still to come; the memory of the phrases goes back to the system.
@@ -394,6 +423,26 @@ class PhraseTable {
   // For the next build from the noted words (HoldOnlyPhrasesReaching).
   int32_t leastHeld_ = 1;
   int64_t recordsLeftOut_ = 0;
+  // Bytes a counted phrase takes at the peak of its build and of the key
+  // sort that writes it out: its node, its share of the child index and of
+  // the prefixes' nodes, the record and the sort's working arrays.
+  static constexpr size_t kBytesPerCountedPhrase = 80;
+  // The same for a build that holds only the phrases reaching a minimum
+  // frequency, per phrase held, and per noted word for the build's arrays
+  // over the text's positions (measured on texts of 10 to 40 million words,
+  // with some room).
+  static constexpr size_t kBytesPerHeldPhrase = 52 + sizeof(NodeFiles);
+  static constexpr size_t kBuildBytesPerNotedWord = 12;
+  // A sample of the noted phrases, from the first noted word not counted to
+  // `sampledTo_`, while the noted words were not moved (ApproximateBytesHoldingOnly).
+  mutable HeldPhraseSample heldSample_;
+  mutable size_t sampledTo_ = 0;
+  mutable uint64_t sampledRestarts_ = UINT64_MAX;
+  // Hashes of the sort keys of words [0, keysSeen_), and whether two agree.
+  mutable std::unordered_set<uint64_t> seenKeys_;
+  mutable size_t keysSeen_ = 0;
+  mutable bool keysShared_ = false;
+  bool WordsShareSortKeys() const;
   // The different phrases of the noted words, estimated when first asked,
   // then kept up to date: up to word `logEstimated_`.
   mutable DistinctEstimate distinctPhrases_;

@@ -13,6 +13,7 @@
 #include "engine/hash_mix.h"
 #include "engine/parallel_for.h"
 #include "engine/phrase_table.h"
+#include "engine/phrase_table_internal.h"
 
 namespace quenlark {
 
@@ -70,24 +71,14 @@ void PhraseTable::TakeNotedWords(NotedWords& wordIds, NotedWords& lengths) {
 
 namespace {
 
-// Adds the phrases counted at noted words [from, to) to the estimate, each
-// phrase hashed from its words' hashes (by word id), newest first.
+// Adds the phrases counted at noted words [from, to) to the estimate.
 void EstimatePhrasesOf(const NotedWords& words, const NotedWords& lengths, size_t from, size_t to,
                        const std::vector<uint32_t>& wordHashes, DistinctEstimate& phrases,
                        int64_t& occurrences) {
-  for (size_t k = from; k < to; ++k) {
-    uint32_t counted = lengths[k];
-    if (counted == 0) continue;
-    int longest = 31 - std::countl_zero(counted);
-    uint64_t hash = 0x9E3779B97F4A7C15ULL;
-    for (int length = 1; length <= longest && static_cast<size_t>(length) <= k + 1; ++length) {
-      hash = MixBits(hash ^ wordHashes[words[k + 1 - static_cast<size_t>(length)]]);
-      if ((counted >> length) & 1u) {
-        phrases.Add(hash);
-        ++occurrences;
-      }
-    }
-  }
+  ForEachNotedPhraseHash(words, lengths, from, to, wordHashes, [&](uint64_t hash) {
+    phrases.Add(hash);
+    ++occurrences;
+  });
 }
 
 }  // namespace

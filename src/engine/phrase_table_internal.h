@@ -3,15 +3,35 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <numeric>
 #include <vector>
 
 #include "base/text.h"
+#include "engine/hash_mix.h"
 #include "engine/parallel_for.h"
 #include "engine/phrase_table.h"
 
 namespace quenlark {
+
+// Calls `take(hash)` for every phrase counted at noted words [from, to),
+// each phrase hashed from its words' hashes (by word id), newest first: a
+// phrase noted twice, by any table, hashes alike.
+template <typename Take>
+void ForEachNotedPhraseHash(const NotedWords& words, const NotedWords& lengths, size_t from, size_t to,
+                            const std::vector<uint32_t>& wordHashes, Take take) {
+  for (size_t k = from; k < to; ++k) {
+    const uint32_t counted = lengths[k];
+    if (counted == 0) continue;
+    const int longest = 31 - std::countl_zero(counted);
+    uint64_t hash = 0x9E3779B97F4A7C15ULL;
+    for (int length = 1; length <= longest && static_cast<size_t>(length) <= k + 1; ++length) {
+      hash = MixBits(hash ^ wordHashes[words[k + 1 - static_cast<size_t>(length)]]);
+      if ((counted >> length) & 1u) take(hash);
+    }
+  }
+}
 
 // Work over the whole table runs on all cores once it is large.
 template <typename Range>

@@ -41,10 +41,6 @@ std::vector<uint8_t> PhraseTable::WordsInUse() const {
 }
 
 size_t PhraseTable::ApproximateBytes() const {
-  // Bytes a counted phrase takes at the peak of its build and of the key
-  // sort that writes it out: its node, its share of the child index and of
-  // the prefixes' nodes, the record and the sort's working arrays.
-  constexpr size_t kBytesPerPhrase = 80;
   size_t bytes = (logWords_.capacity() + logLengths_.capacity() + logFiles_.capacity()) * 4;
   bytes += nodes_.capacity() * sizeof(Node) + nodeFiles_.capacity() * sizeof(NodeFiles) + suflinks_.capacity() * 4 + slots_.capacity() * sizeof(Slot) +
            recordNodes_.capacity() * 4 + order_.capacity() * 4;
@@ -53,10 +49,10 @@ size_t PhraseTable::ApproximateBytes() const {
   if (packed_) bytes += packed_->Bytes();
   if (nodes_.size() == 1 && logWords_.size() > logCounted_) {
     EstimateLoggedPhrases();
-    bytes += static_cast<size_t>(distinctPhrases_.Estimate()) * kBytesPerPhrase;
+    bytes += static_cast<size_t>(distinctPhrases_.Estimate()) * kBytesPerCountedPhrase;
   } else {
     // The trie's working arrays at the key sort.
-    bytes += recordNodes_.size() * (kBytesPerPhrase - sizeof(Node) - sizeof(NodeFiles) - 4);
+    bytes += recordNodes_.size() * (kBytesPerCountedPhrase - sizeof(Node) - sizeof(NodeFiles) - 4);
   }
   return bytes;
 }
@@ -79,6 +75,7 @@ void PhraseTable::ForgetPhrases() {
   distinctPhrases_.Clear();
   loggedPhrases_ = 0;
   logEstimated_ = 0;
+  heldSample_.Clear();
   numbering_ = Numbering::kUnordered;
   LargeArray<uint32_t>().swap(order_);
   orderValid_ = true;

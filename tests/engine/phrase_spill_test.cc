@@ -154,6 +154,70 @@ TEST(PhraseSpill, ASpilledCountListsWhatTheCountInMemoryLists) {
   }
 }
 
+// Words drawn at random from a large vocabulary, with one sentence that
+// recurs: nearly every phrase occurs once, so a count that holds only the
+// phrases found twice or more holds a small part of them.
+std::string RareWordsText(int words) {
+  std::mt19937 random(11);
+  std::string text;
+  for (int w = 0; w < words; ++w) {
+    if (w % 500 == 0) text += "the old man and the sea. ";
+    const uint32_t pick = random() % 5000;
+    text += "w";
+    for (uint32_t rest = pick; rest > 0; rest /= 26) text += static_cast<char>('a' + rest % 26);
+    text += w % 12 == 11 ? ".\n" : " ";
+  }
+  return text;
+}
+
+// A count whose phrases would pass the limit, but not the phrases it holds
+// at the end (those found at least twice), writes nothing to disk; one
+// whose held phrases would pass it too writes its noted words in pieces,
+// each within the limit, and lists the same.
+TEST(PhraseSpill, ACountWaitsWhileThePhrasesItHoldsFitAndElseWritesItsNotedWordsInPieces) {
+  ScratchDir scratch;
+  const std::string text = RareWordsText(200000);
+  auto set = [](CountSettings& s) {
+    s.intMinNumWordsInPhrase = 2;
+    s.intMaxNumWordsInPhrase = 5;
+    s.intMFPThresholdFrequency = 2;
+  };
+  size_t full = 0, held = 0;
+  {
+    EngineFrontEnd fe;
+    CountEngine engine(fe);
+    set(engine.settings);
+    engine.BeginCount();
+    DoItFromClipboard(engine, T(text));
+    full = engine.table.ApproximateBytes();
+    held = engine.table.ApproximateBytesHoldingOnly(2);
+    EXPECT_EQ(engine.table.ApproximateBytesHoldingOnly(1), full);
+  }
+  ASSERT_LT(held * 3, full) << "the text must have far fewer phrases held than counted";
+  const fs::path runs = scratch.path() / "runs";
+  const Listed inMemory = CountUnder(0, runs, set, text);
+  ASSERT_GE(inMemory.byFrequency.size(), 4u);
+  struct Limit {
+    const char* name;
+    uint64_t bytes;
+    bool writes;
+  };
+  for (const Limit& limit : {Limit{"between", (held + full) / 2, false}, Limit{"below", held / 2, true}}) {
+    SCOPED_TRACE(limit.name);
+    size_t written = 0;
+    const Listed limited = CountUnder(limit.bytes, runs, set, text, &written);
+    if (limit.writes) {
+      EXPECT_GE(written, 4u);
+    } else {
+      EXPECT_EQ(written, 0u);
+    }
+    EXPECT_EQ(limited.byFrequency, inMemory.byFrequency);
+    EXPECT_EQ(limited.byKey, inMemory.byKey);
+    EXPECT_EQ(limited.included, inMemory.included);
+    EXPECT_FALSE(fs::exists(runs)) << "the runs outlive the count";
+  }
+}
+
 // Room for some bytes of runs, then a full disk.
 size_t room = 0, used = 0;
 ssize_t FillingDisk(int fd, const void* bytes, size_t count) {

@@ -1,0 +1,52 @@
+#include "engine/held_phrase_sample.h"
+
+#include <algorithm>
+
+namespace quenlark {
+
+void HeldPhraseSample::Count(uint64_t hash) {
+  // A sampled hash ends in zero bits, so setting the lowest keeps it
+  // distinct and never 0.
+  const uint64_t key = hash | 1;
+  if ((used_ + 1) * 2 > slots_.size()) Grow();
+  const size_t mask = slots_.size() - 1;
+  for (size_t slot = (hash >> 8) & mask;; slot = (slot + 1) & mask) {
+    Slot& s = slots_[slot];
+    if (s.key == key) {
+      if (s.count < UINT32_MAX) ++s.count;
+      return;
+    }
+    if (s.key == 0) {
+      s = Slot{key, 1};
+      ++used_;
+      return;
+    }
+  }
+}
+
+void HeldPhraseSample::Grow() {
+  std::vector<Slot> old;
+  old.swap(slots_);
+  slots_.assign(std::max<size_t>(1024, old.size() * 2), Slot{});
+  const size_t mask = slots_.size() - 1;
+  for (const Slot& s : old) {
+    if (s.key == 0) continue;
+    size_t slot = (s.key >> 8) & mask;
+    while (slots_[slot].key != 0) slot = (slot + 1) & mask;
+    slots_[slot] = s;
+  }
+}
+
+uint64_t HeldPhraseSample::EstimateReaching(int32_t frequency) const {
+  const uint32_t least = static_cast<uint32_t>(std::max(frequency, 1));
+  uint64_t reaching = 0;
+  for (const Slot& s : slots_) reaching += s.key != 0 && s.count >= least;
+  return reaching * kRate;
+}
+
+void HeldPhraseSample::Clear() {
+  std::vector<Slot>().swap(slots_);
+  used_ = 0;
+}
+
+}  // namespace quenlark

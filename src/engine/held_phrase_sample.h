@@ -1,0 +1,37 @@
+// A sample of the different phrases a count notes, one in kRate by hash,
+// each with how often it was noted. From it follows about how many
+// different phrases reach a minimum frequency: what a count that holds only
+// those (PhraseTable::HoldOnlyPhrasesReaching) will hold. A natural text's
+// phrases mostly occur once, so that is far less than all of them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace quenlark {
+
+class HeldPhraseSample {
+ public:
+  static constexpr uint64_t kRate = 256;
+  // One occurrence of a phrase, by a hash spread over all 64 bits.
+  void Add(uint64_t hash) {
+    if ((hash & (kRate - 1)) == 0) Count(hash);
+  }
+  // About how many different phrases were added `frequency` times or more.
+  uint64_t EstimateReaching(int32_t frequency) const;
+  size_t Bytes() const { return slots_.capacity() * sizeof(Slot); }
+  void Clear();
+
+ private:
+  struct Slot {
+    uint64_t key = 0;  // the hash with its lowest bit set; 0 when empty
+    uint32_t count = 0;
+  };
+  void Count(uint64_t hash);
+  void Grow();
+  std::vector<Slot> slots_;
+  size_t used_ = 0;
+};
+
+}  // namespace quenlark

@@ -1,0 +1,95 @@
+// What a count of the noted words will take when it holds only the phrases
+// that reach the minimum frequency, and counting the noted words a piece at
+// a time: a count under a memory limit keeps its noted words while those
+// phrases would fit, and when they would not, writes the trie of every
+// piece to disk in turn, each within the limit.
+#include <algorithm>
+#include <functional>
+
+#include "engine/phrase_table.h"
+#include "engine/phrase_table_internal.h"
+
+namespace quenlark {
+
+bool PhraseTable::WordsShareSortKeys() const {
+  if (keysShared_) return true;
+  if (keysSeen_ < words_.size()) {
+    EnsureWordKeys();
+    const std::hash<Text> hash;
+    // A false match of two hashes only takes a count for one that holds
+    // every phrase, which is the safe side.
+    for (; keysSeen_ < words_.size() && !keysShared_; ++keysSeen_)
+      keysShared_ = !seenKeys_.insert(hash(wordKeys_[keysSeen_])).second;
+  }
+  return keysShared_;
+}
+
+size_t PhraseTable::ApproximateBytesHoldingOnly(int32_t frequency) const {
+  if (frequency < 2 || !HoldsOnlyNotedWords() || WordsShareSortKeys()) return ApproximateBytes();
+  if (sampledRestarts_ != logRestarts_) {
+    heldSample_.Clear();
+    sampledTo_ = logCounted_;
+    sampledRestarts_ = logRestarts_;
+  }
+  ForEachNotedPhraseHash(logWords_, logLengths_, sampledTo_, logWords_.size(), wordHashes_,
+                         [&](uint64_t hash) { heldSample_.Add(hash); });
+  sampledTo_ = logWords_.size();
+  size_t bytes = NotedWordBytes() + logWords_.size() * kBuildBytesPerNotedWord;
+  bytes += static_cast<size_t>(heldSample_.EstimateReaching(frequency)) * kBytesPerHeldPhrase;
+  bytes += wordChars_.capacity() * 8 + words_.size() * 96 + seenKeys_.size() * 32;
+  return bytes + heldSample_.Bytes();
+}
+
+PhraseTable::NotedLog PhraseTable::TakeNotedLog() {
+  NotedLog log;
+  log.words.swap(logWords_);
+  log.lengths.swap(logLengths_);
+  log.files.swap(logFiles_);
+  log.counted = logCounted_;
+  logCounted_ = 0;
+  distinctPhrases_.Clear();
+  loggedPhrases_ = 0;
+  logEstimated_ = 0;
+  heldSample_.Clear();
+  ++logRestarts_;
+  return log;
+}
+
+std::vector<size_t> PhraseTable::NotedLogPieces(const NotedLog& log, size_t bytesPerPiece) const {
+  // A piece's noted words are copied for its count: 12 bytes each.
+  constexpr size_t kLook = size_t{1} << 14;
+  std::vector<size_t> ends;
+  DistinctEstimate phrases;
+  size_t start = log.counted;
+  for (size_t from = log.counted; from < log.words.size(); from += kLook) {
+    const size_t to = std::min(log.words.size(), from + kLook);
+    ForEachNotedPhraseHash(log.words, log.lengths, from, to, wordHashes_, [&](uint64_t hash) { phrases.Add(hash); });
+    const size_t bytes = (to - start + kMaxLoggedLength) * 12 +
+                         static_cast<size_t>(phrases.Estimate()) * kBytesPerCountedPhrase;
+    // A last piece of a few words goes with the one before.
+    const bool lastFew = (log.words.size() - to) * 4 < to - start;
+    if (bytes >= bytesPerPiece && !lastFew) {
+      ends.push_back(to);
+      start = to;
+      phrases.Clear();
+    }
+  }
+  ends.push_back(log.words.size());
+  return ends;
+}
+
+void PhraseTable::NoteLogPiece(const NotedLog& log, size_t from, size_t to) {
+  const size_t first = from - std::min<size_t>(from, kMaxLoggedLength - 1);
+  const auto begin = static_cast<std::ptrdiff_t>(first), end = static_cast<std::ptrdiff_t>(to);
+  logWords_.assign(log.words.begin() + begin, log.words.begin() + end);
+  logLengths_.assign(log.lengths.begin() + begin, log.lengths.begin() + end);
+  std::fill(logLengths_.begin(), logLengths_.begin() + static_cast<std::ptrdiff_t>(from - first), 0u);
+  logFiles_.assign(log.files.begin() + begin, log.files.begin() + end);
+  logCounted_ = from - first;
+  distinctPhrases_.Clear();
+  loggedPhrases_ = 0;
+  logEstimated_ = 0;
+  ++logRestarts_;
+}
+
+}  // namespace quenlark
