@@ -37,11 +37,17 @@ void HeldPhraseSample::Grow() {
   }
 }
 
-uint64_t HeldPhraseSample::EstimateReaching(int32_t frequency) const {
+HeldPhraseSample::Reaching HeldPhraseSample::EstimateReaching(int32_t frequency, uint32_t timesCap) const {
   const uint32_t least = static_cast<uint32_t>(std::max(frequency, 1));
-  uint64_t reaching = 0;
-  for (const Slot& s : slots_) reaching += s.key != 0 && s.count >= least;
-  return reaching * kRate;
+  Reaching reaching;
+  for (const Slot& s : slots_) {
+    if (s.key == 0 || s.count < least) continue;
+    ++reaching.phrases;
+    reaching.times += std::min(s.count, timesCap);
+  }
+  reaching.phrases *= kRate;
+  reaching.times *= kRate;
+  return reaching;
 }
 
 void HeldPhraseSample::Clear() {

@@ -18,8 +18,13 @@ class HeldPhraseSample {
   void Add(uint64_t hash) {
     if ((hash & (kRate - 1)) == 0) Count(hash);
   }
-  // About how many different phrases were added `frequency` times or more.
-  uint64_t EstimateReaching(int32_t frequency) const;
+  // About how many different phrases were added `frequency` times or more,
+  // and how many times in all, each phrase counted at most `timesCap` times
+  // (in a folder count, a phrase is in at most every file).
+  struct Reaching {
+    uint64_t phrases = 0, times = 0;
+  };
+  Reaching EstimateReaching(int32_t frequency, uint32_t timesCap = UINT32_MAX) const;
   size_t Bytes() const { return slots_.capacity() * sizeof(Slot); }
   void Clear();
 

@@ -49,7 +49,7 @@ bool PhraseSpill::WriteRuns(PhraseTable& table) {
   // buffers) stays while the pieces are counted; each piece's estimate
   // counts the words again, which errs on the safe side.
   const uint64_t held = std::max<uint64_t>(ResidentBytes(), table.NotedWordBytes());
-  const size_t perPiece = held * 4 <= memoryLimit_ * 3 ? memoryLimit_ - held : memoryLimit_ / 4;
+  const size_t perPiece = (held * 4 <= memoryLimit_ * 3 ? memoryLimit_ - held : memoryLimit_ / 4) / 10 * 9;
   const PhraseTable::NotedLog log = table.TakeNotedLog();
   size_t from = log.counted;
   for (size_t end : table.NotedLogPieces(log, perPiece)) {

@@ -433,6 +433,9 @@ class PhraseTable {
   // with some room).
   static constexpr size_t kBytesPerHeldPhrase = 52 + sizeof(NodeFiles);
   static constexpr size_t kBuildBytesPerNotedWord = 12;
+  // And per entry of a phrase's file list: the entry, and the entry with its
+  // node while the lists are made.
+  static constexpr size_t kBytesPerFileEntry = sizeof(FileCount) + 24;
   // A sample of the noted phrases, from the first noted word not counted to
   // `sampledTo_`, while the noted words were not moved (ApproximateBytesHoldingOnly).
   mutable HeldPhraseSample heldSample_;

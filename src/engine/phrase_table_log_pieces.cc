@@ -34,8 +34,16 @@ size_t PhraseTable::ApproximateBytesHoldingOnly(int32_t frequency) const {
   ForEachNotedPhraseHash(logWords_, logLengths_, sampledTo_, logWords_.size(), wordHashes_,
                          [&](uint64_t hash) { heldSample_.Add(hash); });
   sampledTo_ = logWords_.size();
+  // In a count of several files, a phrase held has an entry for each file
+  // it was found in but the last, made in one go at the build.
+  const size_t files = logWords_.size() > logCounted_
+                           ? static_cast<size_t>(std::max(logFiles_.back() - logFiles_[logCounted_], 0))
+                           : 0;
+  const HeldPhraseSample::Reaching held =
+      heldSample_.EstimateReaching(frequency, static_cast<uint32_t>(std::min<size_t>(files, UINT32_MAX)));
   size_t bytes = NotedWordBytes() + logWords_.size() * kBuildBytesPerNotedWord;
-  bytes += static_cast<size_t>(heldSample_.EstimateReaching(frequency)) * kBytesPerHeldPhrase;
+  bytes += static_cast<size_t>(held.phrases) * kBytesPerHeldPhrase;
+  if (files > 0) bytes += static_cast<size_t>(held.times) * kBytesPerFileEntry;
   bytes += wordChars_.capacity() * 8 + words_.size() * 96 + seenKeys_.size() * 32;
   return bytes + heldSample_.Bytes();
 }
@@ -60,18 +68,26 @@ std::vector<size_t> PhraseTable::NotedLogPieces(const NotedLog& log, size_t byte
   constexpr size_t kLook = size_t{1} << 14;
   std::vector<size_t> ends;
   DistinctEstimate phrases;
+  size_t occurrences = 0;
   size_t start = log.counted;
   for (size_t from = log.counted; from < log.words.size(); from += kLook) {
     const size_t to = std::min(log.words.size(), from + kLook);
-    ForEachNotedPhraseHash(log.words, log.lengths, from, to, wordHashes_, [&](uint64_t hash) { phrases.Add(hash); });
-    const size_t bytes = (to - start + kMaxLoggedLength) * 12 +
-                         static_cast<size_t>(phrases.Estimate()) * kBytesPerCountedPhrase;
+    ForEachNotedPhraseHash(log.words, log.lengths, from, to, wordHashes_, [&](uint64_t hash) {
+      phrases.Add(hash);
+      ++occurrences;
+    });
+    const size_t distinct = std::min(static_cast<size_t>(phrases.Estimate()), occurrences);
+    size_t bytes = (to - start + kMaxLoggedLength) * 12 + distinct * kBytesPerCountedPhrase;
+    // Over several files, every occurrence but a phrase's first may make
+    // an entry of its file list.
+    if (log.files[to - 1] != log.files[start]) bytes += (occurrences - distinct) * kBytesPerFileEntry;
     // A last piece of a few words goes with the one before.
     const bool lastFew = (log.words.size() - to) * 4 < to - start;
     if (bytes >= bytesPerPiece && !lastFew) {
       ends.push_back(to);
       start = to;
       phrases.Clear();
+      occurrences = 0;
     }
   }
   ends.push_back(log.words.size());

@@ -20,16 +20,26 @@ TEST(HeldPhraseSample, EstimatesThePhrasesThatReachEachFrequency) {
       if (round == 0 || (round < 3 && k < 60000) || k < 5000) sample.Add(phrase(k));
   struct Case {
     int32_t frequency;
-    double expected;
+    uint32_t timesCap;
+    double phrases, times;
   };
-  for (const Case& c : {Case{1, 400000}, Case{2, 60000}, Case{3, 60000}, Case{4, 5000}, Case{10, 5000}}) {
+  const Case kCases[] = {
+      {1, UINT32_MAX, 400000, 400000 + 2 * 60000 + 7 * 5000},
+      {2, UINT32_MAX, 60000, 3 * 60000 + 7 * 5000},
+      {3, 4, 60000, 3 * 55000 + 4 * 5000},
+      {4, UINT32_MAX, 5000, 10 * 5000},
+      {10, 2, 5000, 2 * 5000},
+  };
+  for (const Case& c : kCases) {
     SCOPED_TRACE(c.frequency);
-    EXPECT_NEAR(static_cast<double>(sample.EstimateReaching(c.frequency)), c.expected, c.expected * 0.2);
+    const HeldPhraseSample::Reaching reaching = sample.EstimateReaching(c.frequency, c.timesCap);
+    EXPECT_NEAR(static_cast<double>(reaching.phrases), c.phrases, c.phrases * 0.2);
+    EXPECT_NEAR(static_cast<double>(reaching.times), c.times, c.times * 0.2);
   }
-  EXPECT_EQ(sample.EstimateReaching(11), 0u);
+  EXPECT_EQ(sample.EstimateReaching(11).phrases, 0u);
   EXPECT_LT(sample.Bytes(), size_t{400000} * 8 / 16) << "one phrase in many is kept";
   sample.Clear();
-  EXPECT_EQ(sample.EstimateReaching(1), 0u);
+  EXPECT_EQ(sample.EstimateReaching(1).phrases, 0u);
 }
 
 }  // namespace
