@@ -48,7 +48,9 @@ bool PhraseSpill::WriteRuns(PhraseTable& table) {
   // What the program holds now (the noted words, the words, the scan's
   // buffers) stays while the pieces are counted; each piece's estimate
   // counts the words again, which errs on the safe side.
-  const uint64_t held = std::max<uint64_t>(ResidentBytes(), table.NotedWordBytes());
+  // (Their room made ahead, not yet used, is not all in memory.)
+  const uint64_t resident = ResidentBytes();
+  const uint64_t held = resident > 0 ? resident : table.NotedWordBytes();
   const size_t perPiece = (held * 4 <= memoryLimit_ * 3 ? memoryLimit_ - held : memoryLimit_ / 4) / 10 * 9;
   const PhraseTable::NotedLog log = table.TakeNotedLog();
   size_t from = log.counted;
