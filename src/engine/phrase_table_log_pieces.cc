@@ -64,7 +64,7 @@ PhraseTable::NotedLog PhraseTable::TakeNotedLog() {
 }
 
 std::vector<size_t> PhraseTable::NotedLogPieces(const NotedLog& log, size_t bytesPerPiece) const {
-  // A piece's noted words are copied for its count: 12 bytes each.
+  // A piece ends at a look, every 16 K words.
   constexpr size_t kLook = size_t{1} << 14;
   std::vector<size_t> ends;
   DistinctEstimate phrases;
@@ -77,6 +77,7 @@ std::vector<size_t> PhraseTable::NotedLogPieces(const NotedLog& log, size_t byte
       ++occurrences;
     });
     const size_t distinct = std::min(static_cast<size_t>(phrases.Estimate()), occurrences);
+    // A piece's noted words are copied for its count: 12 bytes each.
     size_t bytes = (to - start + kMaxLoggedLength) * 12 + distinct * kBytesPerCountedPhrase;
     // Over several files, every occurrence but a phrase's first may make
     // an entry of its file list.
