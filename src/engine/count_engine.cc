@@ -70,7 +70,7 @@ void CountEngine::RunWhileYielding(const std::function<void()>& work, std::atomi
 void CountEngine::SpillIfDue() {
   wordsSinceSpillCheck_ = 0;
   const int32_t heldFrom = holdEveryPhrase_ ? 1 : settings.intMFPThresholdFrequency;
-  if (spillFailed_ || !spill.Due(table, heldFrom)) return;
+  if (spillFailed_ || !spill.Due(table, heldFrom, expectedWords_)) return;
   SetPhase(Phase::kSpilling);
   bool written = false;
   RunWhileYielding([&] { written = spill.WriteRuns(table); });
@@ -125,6 +125,7 @@ void CountEngine::ReserveNotedWords(int64_t bytes) {
   // of one (12 bytes a word).
   uint64_t words = static_cast<uint64_t>(std::max<int64_t>(bytes, 0)) / 6;
   words += words / 10;
+  expectedWords_ = words;
   if (spill.limited()) words = std::min<uint64_t>(words, spill.memoryLimit() / 48);
   table.ReserveLog(static_cast<size_t>(words));
 }
@@ -178,6 +179,7 @@ void CountEngine::ResetPhraseTable() {
   spillError_.clear();
   recordsNotHeld_ = 0;
   wordsSinceSpillCheck_ = 0;
+  expectedWords_ = 0;
   SetPhase(Phase::kNoting);
   fileNameList.Clear();
   state.lngNumWords = 0;

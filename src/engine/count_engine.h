@@ -243,6 +243,8 @@ class CountEngine {
   uint32_t wordsSinceSpillCheck_ = 0;
   bool spillFailed_ = false;
   bool holdEveryPhrase_ = false;
+  // About how many words the source holds, from its size (ReserveNotedWords).
+  uint64_t expectedWords_ = 0;
   Text spillError_;
   int64_t recordsNotHeld_ = 0;
   std::atomic<Phase> phase_{Phase::kNoting};

@@ -37,14 +37,22 @@ uint32_t PhraseSpill::checkInterval() const {
   return static_cast<uint32_t>(std::clamp<uint64_t>(memoryLimit_ / 4096, 16, 65536));
 }
 
-bool PhraseSpill::Due(const PhraseTable& table, int32_t heldFrom) const {
+bool PhraseSpill::Due(const PhraseTable& table, int32_t heldFrom, uint64_t expectedWords) const {
   if (!limited() || table.ApproximateBytes() < memoryLimit_) return false;
   // Once a run is written, every phrase goes into the merge.
-  return HasRuns() || table.ApproximateBytesHoldingOnly(heldFrom) >= memoryLimit_;
+  if (HasRuns()) return true;
+  const size_t held = table.ApproximateBytesHoldingOnly(heldFrom);
+  if (held >= memoryLimit_) return true;
+  // Early on the text foretells more than it will hold (its phrases repeat
+  // more as it goes on): only a count foretold well past the limit gives up.
+  return expectedWords > table.NotedWordCount() &&
+         table.ApproximateBytesHoldingOnly(heldFrom, static_cast<size_t>(expectedWords)) >= memoryLimit_ / 4 * 5;
 }
 
 bool PhraseSpill::WriteRuns(PhraseTable& table) {
-  if (HasRuns() || !table.HoldsOnlyNotedWords() || table.ApproximateBytes() < memoryLimit_) return WriteRun(table);
+  // A count that did not wait has noted about one run's words.
+  if (HasRuns() || !table.HoldsOnlyNotedWords() || table.ApproximateBytes() < memoryLimit_ / 4 * 5)
+    return WriteRun(table);
   // What the program holds now (the noted words, the words, the scan's
   // buffers) stays while the pieces are counted; each piece's estimate
   // counts the words again, which errs on the safe side.

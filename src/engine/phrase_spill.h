@@ -50,7 +50,10 @@ class PhraseSpill {
   // will hold only the phrases that reach `heldFrom` (its minimum frequency;
   // 1 when it holds every phrase) waits while those would fit: most of the
   // phrases of a natural text occur once, so it may need no run at all.
-  bool Due(const PhraseTable& table, int32_t heldFrom = 1) const;
+  // `expectedWords`, when known (0 when not), is about how many words the
+  // whole source holds: a count whose held phrases, growing with its words,
+  // would pass the limit before its end does not wait.
+  bool Due(const PhraseTable& table, int32_t heldFrom = 1, uint64_t expectedWords = 0) const;
   // Writes the table's phrases as the next run and empties the table of
   // them (ForgetPhrases). Returns false with error() set when the folder
   // cannot be made or the run cannot be written (a full disk); the run

@@ -161,8 +161,10 @@ class PhraseTable {
   // The same for a table whose next count of the noted words holds only the
   // phrases reaching `frequency`, their number estimated from a sample of
   // the noted phrases (ApproximateBytes where that count would hold every
-  // phrase: the trie holds phrases already, or words share sort keys).
-  size_t ApproximateBytesHoldingOnly(int32_t frequency) const;
+  // phrase: the trie holds phrases already, or words share sort keys); for
+  // `words` noted words, when more than are noted, as the text so far
+  // foretells.
+  size_t ApproximateBytesHoldingOnly(int32_t frequency, size_t words = 0) const;
   // Whether the noted words are all the phrases the table has, not yet
   // counted: they can then be counted a piece at a time.
   bool HoldsOnlyNotedWords() const { return nodes_.size() == 1 && CountsPending() && !packed_; }

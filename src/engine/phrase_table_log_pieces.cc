@@ -4,6 +4,7 @@
 // phrases would fit, and when they would not, writes the trie of every
 // piece to disk in turn, each within the limit.
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "engine/phrase_table.h"
@@ -24,7 +25,7 @@ bool PhraseTable::WordsShareSortKeys() const {
   return keysShared_;
 }
 
-size_t PhraseTable::ApproximateBytesHoldingOnly(int32_t frequency) const {
+size_t PhraseTable::ApproximateBytesHoldingOnly(int32_t frequency, size_t words) const {
   if (frequency < 2 || !HoldsOnlyNotedWords() || WordsShareSortKeys()) return ApproximateBytes();
   if (sampledRestarts_ != logRestarts_) {
     heldSample_.Clear();
@@ -41,9 +42,15 @@ size_t PhraseTable::ApproximateBytesHoldingOnly(int32_t frequency) const {
                            : 0;
   const HeldPhraseSample::Reaching held =
       heldSample_.EstimateReaching(frequency, static_cast<uint32_t>(std::min<size_t>(files, UINT32_MAX)));
-  size_t bytes = NotedWordBytes() + logWords_.size() * kBuildBytesPerNotedWord;
-  bytes += static_cast<size_t>(held.phrases) * kBytesPerHeldPhrase;
-  if (files > 0) bytes += static_cast<size_t>(held.times) * kBytesPerFileEntry;
+  // For more words than noted: the noted words and the build's arrays
+  // grow with them, the phrases held somewhat less (a longer text repeats
+  // more of its phrases), the words of the text far less (left as they are).
+  const double more = words > logWords_.size() ? static_cast<double>(words) / static_cast<double>(logWords_.size()) : 1;
+  const double heldGrowth = std::pow(more, 0.9);
+  size_t bytes = std::max(NotedWordBytes(), static_cast<size_t>(static_cast<double>(logWords_.size() * 12) * more));
+  bytes += static_cast<size_t>(static_cast<double>(logWords_.size() * kBuildBytesPerNotedWord) * more);
+  bytes += static_cast<size_t>(static_cast<double>(held.phrases * kBytesPerHeldPhrase) * heldGrowth);
+  if (files > 0) bytes += static_cast<size_t>(static_cast<double>(held.times * kBytesPerFileEntry) * heldGrowth);
   bytes += wordChars_.capacity() * 8 + words_.size() * 96 + seenKeys_.size() * 32;
   return bytes + heldSample_.Bytes();
 }
