@@ -192,6 +192,14 @@ TEST(PhraseSpill, ACountWaitsWhileThePhrasesItHoldsFitAndElseWritesItsNotedWords
     full = engine.table.ApproximateBytes();
     held = engine.table.ApproximateBytesHoldingOnly(2);
     EXPECT_EQ(engine.table.ApproximateBytesHoldingOnly(1), full);
+    // Between the two: due for a count that holds every phrase, and for one
+    // whose source is foretold to hold many times the words noted so far.
+    engine.spill.SetMemoryLimit((held + full) / 2);
+    const size_t noted = engine.table.NotedWordCount();
+    EXPECT_TRUE(engine.spill.Due(engine.table, 1));
+    EXPECT_FALSE(engine.spill.Due(engine.table, 2));
+    EXPECT_FALSE(engine.spill.Due(engine.table, 2, noted + noted / 10));
+    EXPECT_TRUE(engine.spill.Due(engine.table, 2, noted * 20));
   }
   ASSERT_LT(held * 3, full) << "the text must have far fewer phrases held than counted";
   const fs::path runs = scratch.path() / "runs";
