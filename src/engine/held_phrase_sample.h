@@ -5,6 +5,7 @@
 // phrases mostly occur once, so that is far less than all of them.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -37,6 +38,14 @@ class HeldPhraseSample {
   void Grow();
   std::vector<Slot> slots_;
   size_t used_ = 0;
+  // A count under a memory limit asks for the estimate every few thousand
+  // words, so it is kept up to date as phrases are added rather than read
+  // off every slot: how many entries have each count up to kFew, and the
+  // slots of the entries counted more often (the text's common phrases,
+  // a small part of them).
+  static constexpr uint32_t kFew = 64;
+  std::array<uint64_t, kFew + 1> withCount_{};
+  std::vector<size_t> often_;
 };
 
 }  // namespace quenlark

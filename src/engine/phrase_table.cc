@@ -76,10 +76,7 @@ void PhraseTable::Reset() {
   keepWholeLog_ = false;
   leastHeld_ = 1;
   recordsLeftOut_ = 0;
-  distinctPhrases_.Clear();
-  loggedPhrases_ = 0;
-  logEstimated_ = 0;
-  heldSample_.Clear();
+  ForgetLogEstimates();
   seenKeys_.clear();
   keysSeen_ = 0;
   keysShared_ = false;

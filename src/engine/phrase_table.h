@@ -448,6 +448,16 @@ class PhraseTable {
   mutable size_t keysSeen_ = 0;
   mutable bool keysShared_ = false;
   bool WordsShareSortKeys() const;
+  // Drops what was estimated of the noted words' phrases: the distinct
+  // estimate and the sample.
+  void ForgetLogEstimates() {
+    distinctPhrases_.Clear();
+    loggedPhrases_ = 0;
+    logEstimated_ = 0;
+    heldSample_.Clear();
+  }
+  // What the interned words take, for the estimates of a table's bytes.
+  size_t WordBytes() const { return wordChars_.capacity() * 8 + words_.size() * 96; }
   // The different phrases of the noted words, estimated when first asked,
   // then kept up to date: up to word `logEstimated_`.
   mutable DistinctEstimate distinctPhrases_;

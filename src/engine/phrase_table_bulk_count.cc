@@ -64,9 +64,7 @@ void PhraseTable::TakeNotedWords(NotedWords& wordIds, NotedWords& lengths) {
   lengths.swap(logLengths_);
   logFiles_.clear();
   logCounted_ = 0;
-  distinctPhrases_.Clear();
-  loggedPhrases_ = 0;
-  logEstimated_ = 0;
+  ForgetLogEstimates();
 }
 
 namespace {

@@ -51,7 +51,7 @@ size_t PhraseTable::ApproximateBytesHoldingOnly(int32_t frequency, size_t words)
   bytes += static_cast<size_t>(static_cast<double>(logWords_.size() * kBuildBytesPerNotedWord) * more);
   bytes += static_cast<size_t>(static_cast<double>(held.phrases * kBytesPerHeldPhrase) * heldGrowth);
   if (files > 0) bytes += static_cast<size_t>(static_cast<double>(held.times * kBytesPerFileEntry) * heldGrowth);
-  bytes += wordChars_.capacity() * 8 + words_.size() * 96 + seenKeys_.size() * 32;
+  bytes += WordBytes() + seenKeys_.size() * 32;
   return bytes + heldSample_.Bytes();
 }
 
@@ -62,10 +62,7 @@ PhraseTable::NotedLog PhraseTable::TakeNotedLog() {
   log.files.swap(logFiles_);
   log.counted = logCounted_;
   logCounted_ = 0;
-  distinctPhrases_.Clear();
-  loggedPhrases_ = 0;
-  logEstimated_ = 0;
-  heldSample_.Clear();
+  ForgetLogEstimates();
   ++logRestarts_;
   return log;
 }
@@ -110,9 +107,7 @@ void PhraseTable::NoteLogPiece(const NotedLog& log, size_t from, size_t to) {
   std::fill(logLengths_.begin(), logLengths_.begin() + static_cast<std::ptrdiff_t>(from - first), 0u);
   logFiles_.assign(log.files.begin() + begin, log.files.begin() + end);
   logCounted_ = from - first;
-  distinctPhrases_.Clear();
-  loggedPhrases_ = 0;
-  logEstimated_ = 0;
+  ForgetLogEstimates();
   ++logRestarts_;
 }
 

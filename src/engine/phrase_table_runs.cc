@@ -41,11 +41,11 @@ std::vector<uint8_t> PhraseTable::WordsInUse() const {
 }
 
 size_t PhraseTable::ApproximateBytes() const {
-  size_t bytes = (logWords_.capacity() + logLengths_.capacity() + logFiles_.capacity()) * 4;
+  size_t bytes = NotedWordBytes();
   bytes += nodes_.capacity() * sizeof(Node) + nodeFiles_.capacity() * sizeof(NodeFiles) + suflinks_.capacity() * 4 + slots_.capacity() * sizeof(Slot) +
            recordNodes_.capacity() * 4 + order_.capacity() * 4;
   bytes += moreFiles_.ApproximateBytes();
-  bytes += wordChars_.capacity() * 8 + words_.size() * 96;
+  bytes += WordBytes();
   if (packed_) bytes += packed_->Bytes();
   if (nodes_.size() == 1 && logWords_.size() > logCounted_) {
     EstimateLoggedPhrases();
@@ -72,10 +72,7 @@ void PhraseTable::ForgetPhrases() {
   LargeArray<uint32_t>().swap(recordNodes_);
   moreFiles_.Clear();
   recordsLeftOut_ = 0;
-  distinctPhrases_.Clear();
-  loggedPhrases_ = 0;
-  logEstimated_ = 0;
-  heldSample_.Clear();
+  ForgetLogEstimates();
   numbering_ = Numbering::kUnordered;
   LargeArray<uint32_t>().swap(order_);
   orderValid_ = true;
